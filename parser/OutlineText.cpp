@@ -1,0 +1,61 @@
+#include "parser/OutlineText.h"
+
+namespace veltrane {
+
+namespace {
+
+void AppendEscaped(const std::string& caption, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char ch : caption) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '\\') {
+      out += "\\\\";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (c < 32) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+}
+
+void AppendNode(const OutlineNode& node, int depth, std::string& out, NodeLineExtra extra,
+                const void* context) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  AppendEscaped(node.Caption(), out);
+  out += '\t';
+  out += std::to_string(node.ImageIndex());
+  out += '\t';
+  out += std::to_string(node.Data());
+  if (node.Expanded()) out += "\texpanded";
+  if (extra) extra(node, out, context);
+  out += '\n';
+  for (int k = 0; k < node.Count(); ++k) AppendNode(*node.Item(k), depth + 1, out, extra, context);
+}
+
+}  // namespace
+
+std::string EscapeCaption(const std::string& caption) {
+  std::string out;
+  AppendEscaped(caption, out);
+  return out;
+}
+
+void AppendOutlineText(const OutlineTree& tree, std::string& out, NodeLineExtra extra,
+                       const void* context) {
+  for (int k = 0; k < tree.RootCount(); ++k) AppendNode(*tree.Root(k), 0, out, extra, context);
+}
+
+void AppendCollectText(const CollectList& collect, std::string& out) {
+  out += "collect:";
+  for (const OutlineNode* node : collect) {
+    out += ' ';
+    out += std::to_string(node->Data());
+  }
+  out += '\n';
+}
+
+}  // namespace veltrane

@@ -1,0 +1,22 @@
+#pragma once
+// The printable form of an outline tree that tools print and tests compare.
+
+#include <string>
+
+#include "parser/OutlineTree.h"
+
+namespace veltrane {
+
+// A caption with "\" as "\\", TAB as "\t" and any other byte below 32 as "\x" + two hex digits.
+std::string EscapeCaption(const std::string& caption);
+
+// One line a node, depth-first: two blanks per depth, caption, TAB, image, TAB, Data, and TAB
+// "expanded" when expanded. extra, when given, may append more TAB-separated words to a line.
+using NodeLineExtra = void (*)(const OutlineNode& node, std::string& line, const void* context);
+void AppendOutlineText(const OutlineTree& tree, std::string& out, NodeLineExtra extra = nullptr,
+                       const void* context = nullptr);
+
+// "collect:" followed by a blank and the Data of each node, in list order.
+void AppendCollectText(const CollectList& collect, std::string& out);
+
+}  // namespace veltrane
