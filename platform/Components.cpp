@@ -1,0 +1,60 @@
+#include "platform/Components.h"
+
+#include <algorithm>
+
+namespace veltrane {
+
+TControl::~TControl() {
+  SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_) std::erase(parent_->controls_, this);
+  parent_ = parent;
+  if (parent_) parent_->controls_.push_back(this);
+}
+
+// Children may outlive their parent within one form's destruction.
+TWinControl::~TWinControl() {
+  for (TControl* child : controls_) child->parent_ = nullptr;
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  if (OnClick) OnClick(this);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  if (!checked) return;
+  if (TWinControl* parent = Parent()) {
+    for (TControl* sibling : parent->Controls()) {
+      auto* radio = dynamic_cast<TRadioButton*>(sibling);
+      if (radio && radio != this) radio->checked_ = false;
+    }
+  }
+  if (OnClick) OnClick(this);
+}
+
+void TEdit::SetText(std::string text) {
+  if (text_ == text) return;
+  text_ = std::move(text);
+  if (OnChange) OnChange(this);
+}
+
+void TMenuItem::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TPopupMenu::Popup() {
+  if (OnPopup) OnPopup(this);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,209 @@
+#pragma once
+// The headless component model: forms own plain component objects under their controls' names,
+// with the properties the add-in's logic reads and sets and the events it handles. The Qt
+// windows show these objects; tests drive them directly. Setting a property that fires an event
+// in the toolkit (a check box's Checked, an edit's Text) fires it here too.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/ToolkitServices.h"
+
+namespace veltrane {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(std::string name = {}) : Name(std::move(name)) {}
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  std::string Name;
+  int Tag = 0;
+};
+
+class TWinControl;
+
+class TControl : public TComponent {
+ public:
+  using TComponent::TComponent;
+  ~TControl() override;
+
+  std::string Caption;
+  std::string Hint;
+  bool Visible = true;
+  bool Enabled = true;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int HelpContext = 0;
+  TColor Color = clBtnFace;
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+
+ private:
+  friend class TWinControl;
+  TWinControl* parent_ = nullptr;
+};
+
+// A control that holds others, in the order they were put into it.
+class TWinControl : public TControl {
+ public:
+  using TControl::TControl;
+  ~TWinControl() override;
+  const std::vector<TControl*>& Controls() const { return controls_; }
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> controls_;
+};
+
+class TButton : public TControl {
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnClick;
+  void Click();
+};
+
+class TCheckBox : public TControl {
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnClick;
+  bool Checked() const { return checked_; }
+  // Fires OnClick when the state changes.
+  void SetChecked(bool checked);
+  void Click() { SetChecked(!checked_); }
+
+ private:
+  bool checked_ = false;
+};
+
+// The radio buttons of one parent form one exclusive group.
+class TRadioButton : public TControl {
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnClick;
+  bool Checked() const { return checked_; }
+  // Checking turns the others of the group off and fires OnClick; checking the button that is
+  // already checked does nothing.
+  void SetChecked(bool checked);
+  void Click() { SetChecked(true); }
+
+ private:
+  bool checked_ = false;
+};
+
+class TEdit : public TControl {
+ public:
+  explicit TEdit(std::string name = {}) : TControl(std::move(name)) { Color = clWindow; }
+  TNotifyEvent OnChange;
+  const std::string& Text() const { return text_; }
+  // Fires OnChange when the text changes, typed or set.
+  void SetText(std::string text);
+
+ private:
+  std::string text_;
+};
+
+class TComboBox : public TControl {
+ public:
+  explicit TComboBox(std::string name = {}) : TControl(std::move(name)) { Color = clWindow; }
+  std::vector<std::string> Items;
+  int ItemIndex = -1;  // -1: nothing chosen
+  int DropDownCount = 8;
+};
+
+struct TListItem {
+  std::string Caption;
+  std::vector<std::string> SubItems;
+  bool operator==(const TListItem&) const = default;
+};
+
+struct TListColumn {
+  std::string Caption;
+  int Width = 0;
+};
+
+class TListView : public TControl {
+ public:
+  explicit TListView(std::string name = {}) : TControl(std::move(name)) { Color = clWindow; }
+  std::vector<TListColumn> Columns;
+  std::vector<TListItem> Items;
+  int ItemIndex = -1;      // the selected row, -1 for none
+  bool IsEditing = false;  // a caption is being edited in place
+  TListItem* Selected() {
+    return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? &Items[ItemIndex]
+                                                                        : nullptr;
+  }
+  // The view shows nothing of a change until the last EndUpdate.
+  void BeginUpdate() { ++updateCount_; }
+  void EndUpdate() {
+    if (updateCount_ > 0) --updateCount_;
+  }
+  bool Updating() const { return updateCount_ > 0; }
+
+ private:
+  int updateCount_ = 0;
+};
+
+class TMenuItem : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::string Caption;  // "-" for a separator
+  bool Enabled = true;
+  bool Visible = true;
+  TNotifyEvent OnClick;
+  void Click();
+};
+
+class TPopupMenu : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<TMenuItem*> Items;
+  TNotifyEvent OnPopup;
+  // Runs OnPopup, as when the menu is about to open.
+  void Popup();
+};
+
+class TTabSheet : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+};
+
+class TPageControl : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  std::vector<TTabSheet*> Pages;
+  int ActivePageIndex = 0;
+};
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(std::string className) : ClassName(std::move(className)) {}
+
+  const std::string ClassName;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  std::string HelpFile;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+
+  // Set while the form is shown modally; a result other than mrNone ends the modal run.
+  bool Modal = false;
+  TModalResult ModalResult = mrNone;
+
+  TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
+  void Close() { Toolkit().CloseForm(*this); }
+};
+
+}  // namespace veltrane

@@ -1,0 +1,43 @@
+#include "platform/DirectoryList.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/FileNames.h"
+
+namespace veltrane {
+
+std::vector<DirectoryEntry> ListDirectory(std::string_view directory) {
+  std::vector<DirectoryEntry> entries;
+  const std::string path(directory.empty() ? "." : directory);
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return entries;
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry;
+    entry.name = name;
+    entry.isHidden = name.front() == '.';
+    struct stat st {};
+    const std::string full = JoinPath(path, name);
+    // A dangling link is listed as what it is, a link.
+    if (::stat(full.c_str(), &st) == 0 || ::lstat(full.c_str(), &st) == 0) {
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.isSystem = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) ||
+                       S_ISSOCK(st.st_mode);
+      entry.identity = {st.st_dev, st.st_ino};
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::optional<FileIdentity> DirectoryIdentity(std::string_view directory) {
+  struct stat st {};
+  const std::string path(directory);
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+}  // namespace veltrane

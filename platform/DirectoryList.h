@@ -1,0 +1,39 @@
+#pragma once
+// Directory listings with the attributes the browser asks about.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrane {
+
+// Device and inode: a directory walk compares them so that it never enters a directory twice
+// (symbolic link cycles end).
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+  bool operator<(const FileIdentity& other) const {
+    return device != other.device ? device < other.device : inode < other.inode;
+  }
+};
+
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;  // a symbolic link to a directory counts as one
+  bool isHidden = false;     // the name begins with "."
+  bool isSystem = false;     // a device, pipe or socket: nothing a user edits
+  FileIdentity identity;     // of what the entry stands for, links followed
+};
+
+// Every entry of the directory but "." and "..", in the order the file system gives them; a
+// directory that does not exist or cannot be read lists nothing.
+std::vector<DirectoryEntry> ListDirectory(std::string_view directory);
+
+// The identity of an existing directory, links followed.
+std::optional<FileIdentity> DirectoryIdentity(std::string_view directory);
+
+}  // namespace veltrane

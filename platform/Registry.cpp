@@ -1,0 +1,141 @@
+#include "platform/Registry.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/RegistryStoreFile.h"
+
+namespace veltrane {
+
+namespace {
+
+std::string DefaultUserStorePath() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+    return std::string(config) + "/veltrane/user.reg";
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0]) {
+    home = env;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  return home + "/.config/veltrane/user.reg";
+}
+
+std::optional<RegistryStoreLocation>& StoreOverride(RegistryRoot root) {
+  static std::optional<RegistryStoreLocation> overrides[2];
+  return overrides[root == HKEY_CURRENT_USER ? 0 : 1];
+}
+
+}  // namespace
+
+const char* RegistryRootName(RegistryRoot root) {
+  return root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+}
+
+RegistryStoreLocation RegistryStore(RegistryRoot root) {
+  if (const auto& set = StoreOverride(root)) return *set;
+  if (root == HKEY_CURRENT_USER) return {DefaultUserStorePath(), true};
+  return {"/etc/veltrane/machine.reg", false};
+}
+
+void SetRegistryStore(RegistryRoot root, std::string path, bool writable) {
+  StoreOverride(root) = RegistryStoreLocation{std::move(path), writable};
+}
+
+void ResetRegistryStores() {
+  StoreOverride(HKEY_CURRENT_USER).reset();
+  StoreOverride(HKEY_LOCAL_MACHINE).reset();
+}
+
+bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
+  CloseKey();
+  while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+  while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+  RegistryStoreLocation store = RegistryStore(RootKey);
+  std::string path = std::string(RegistryRootName(RootKey)) + "\\" + std::string(key);
+
+  StoreRead read = ReadStoreFile(store.path);
+  if (!read.document) return false;
+  if (!read.document->HasKey(path)) {
+    if (!canCreate || !store.writable) return false;
+    read = UpdateStoreFile(store.path, [&](RegistryDocument& document) {
+      if (document.HasKey(path)) return false;
+      document.AddKey(path);
+      return true;
+    });
+    if (!read.document) return false;
+  }
+  document_ = std::move(*read.document);
+  store_ = std::move(store);
+  keyPath_ = std::move(path);
+  open_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  open_ = false;
+  keyPath_.clear();
+  document_ = RegistryDocument();
+}
+
+const RegistryValue* TRegistry::Find(std::string_view name) const {
+  return open_ ? document_.FindValue(keyPath_, name) : nullptr;
+}
+
+bool TRegistry::ValueExists(std::string_view name) const {
+  return Find(name) != nullptr;
+}
+
+std::optional<bool> TRegistry::ReadBool(std::string_view name) const {
+  if (const auto n = ReadInteger(name)) return *n != 0;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> TRegistry::ReadInteger(std::string_view name) const {
+  const RegistryValue* value = Find(name);
+  if (!value || value->type != RegistryValueType::Dword) return std::nullopt;
+  return static_cast<std::int32_t>(value->dword);
+}
+
+std::optional<std::string> TRegistry::ReadString(std::string_view name) const {
+  const RegistryValue* value = Find(name);
+  if (!value || value->type != RegistryValueType::String) return std::nullopt;
+  return value->text;
+}
+
+std::vector<RegistryStringValue> TRegistry::ReadStringValues() const {
+  std::vector<RegistryStringValue> values;
+  if (!open_) return values;
+  for (NamedRegistryValue& named : document_.Values(keyPath_)) {
+    if (named.value.type == RegistryValueType::String)
+      values.push_back({std::move(named.name), std::move(named.value.text)});
+  }
+  return values;
+}
+
+bool TRegistry::Write(std::string_view name, const RegistryValue& value) {
+  if (!open_ || !store_.writable) return false;
+  StoreRead written = UpdateStoreFile(store_.path, [&](RegistryDocument& document) {
+    document.SetValue(keyPath_, name, value);
+    return true;
+  });
+  if (!written.document) return false;
+  document_ = std::move(*written.document);
+  return true;
+}
+
+bool TRegistry::WriteBool(std::string_view name, bool value) {
+  return Write(name, RegistryValue::Dword(value ? 1 : 0));
+}
+
+bool TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+  return Write(name, RegistryValue::Dword(static_cast<std::uint32_t>(value)));
+}
+
+bool TRegistry::WriteString(std::string_view name, std::string_view value) {
+  return Write(name, RegistryValue::String(std::string(value)));
+}
+
+}  // namespace veltrane

@@ -1,0 +1,77 @@
+#pragma once
+// The registry as the add-in uses it: a root, one open key, and Bool, Integer and String values,
+// kept in one store file per root.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/RegistryDocument.h"
+
+namespace veltrane {
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+
+inline constexpr RegistryRoot HKEY_CURRENT_USER = RegistryRoot::CurrentUser;
+inline constexpr RegistryRoot HKEY_LOCAL_MACHINE = RegistryRoot::LocalMachine;
+
+// "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE", the first component of a key's full path.
+const char* RegistryRootName(RegistryRoot root);
+
+struct RegistryStoreLocation {
+  std::string path;
+  bool writable = true;
+};
+
+// HKEY_CURRENT_USER lives in $XDG_CONFIG_HOME/veltrane/user.reg (~/.config/... by default),
+// HKEY_LOCAL_MACHINE in the read-only /etc/veltrane/machine.reg; the host and tests point them
+// elsewhere. Reset brings back the defaults.
+RegistryStoreLocation RegistryStore(RegistryRoot root);
+void SetRegistryStore(RegistryRoot root, std::string path, bool writable = true);
+void ResetRegistryStores();
+
+struct RegistryStringValue {
+  std::string name;
+  std::string text;
+  bool operator==(const RegistryStringValue&) const = default;
+};
+
+class TRegistry final {
+ public:
+  RegistryRoot RootKey = HKEY_CURRENT_USER;
+
+  // Opens a key below RootKey ("Software\Veltrane"; a leading "\" is allowed). With canCreate a
+  // missing key is created, which writes the store. Fails when the store cannot be parsed, when
+  // the key is missing and may not or cannot be created.
+  bool OpenKey(std::string_view key, bool canCreate);
+  void CloseKey();
+  bool HasOpenKey() const { return open_; }
+
+  // With no open key every value is absent. A value of another type than the one asked for
+  // reads as absent too, so the caller's default applies.
+  bool ValueExists(std::string_view name) const;
+  std::optional<bool> ReadBool(std::string_view name) const;  // a dword, on when non-zero
+  std::optional<std::int32_t> ReadInteger(std::string_view name) const;
+  std::optional<std::string> ReadString(std::string_view name) const;
+  // The key's string values in store order; values of other types are left out.
+  std::vector<RegistryStringValue> ReadStringValues() const;
+
+  // Each write changes the one value in the store at once; false when it could not be stored
+  // (no open key, a read-only or unparseable store, a failed write).
+  bool WriteBool(std::string_view name, bool value);
+  bool WriteInteger(std::string_view name, std::int32_t value);
+  bool WriteString(std::string_view name, std::string_view value);
+
+ private:
+  const RegistryValue* Find(std::string_view name) const;
+  bool Write(std::string_view name, const RegistryValue& value);
+
+  bool open_ = false;
+  RegistryStoreLocation store_;
+  std::string keyPath_;        // full path, root included
+  RegistryDocument document_;  // the store as of the last open or write
+};
+
+}  // namespace veltrane

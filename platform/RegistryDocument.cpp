@@ -1,0 +1,301 @@
+#include "platform/RegistryDocument.h"
+
+#include <algorithm>
+
+#include "platform/AsciiCase.h"
+
+namespace veltrane {
+
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsBlankLine(std::string_view s) {
+  return Trim(s).empty();
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+// Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
+bool ReadQuoted(std::string_view s, std::size_t& pos, std::string& out) {
+  ++pos;
+  while (pos < s.size()) {
+    const char c = s[pos++];
+    if (c == '"') return true;
+    if (c != '\\' || pos == s.size()) {
+      out += c;
+      continue;
+    }
+    const char e = s[pos++];
+    switch (e) {
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:  // not an escape we write: keep both characters as they stand
+        out += '\\';
+        out += e;
+    }
+  }
+  return false;
+}
+
+// Line breaks are escaped too, so that a value never spans lines.
+std::string Quoted(std::string_view s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string FormatValueLine(std::string_view name, const RegistryValue& value) {
+  std::string line = Quoted(name) + "=";
+  if (value.type == RegistryValueType::Dword) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    line += "dword:";
+    for (int shift = 28; shift >= 0; shift -= 4) line += kHex[(value.dword >> shift) & 0xF];
+  } else {
+    line += Quoted(value.text);
+  }
+  return line;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = LowerAscii(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The data after "=": a dword, a string, or a type this store does not interpret.
+bool ReadValueData(std::string_view data, RegistryValue& value, std::string& why) {
+  if (StartsWithNoCase(data, "dword:")) {
+    const std::string_view digits = Trim(data.substr(6));
+    if (digits.empty() || digits.size() > 8) {
+      why = "a dword needs 1 to 8 hex digits";
+      return false;
+    }
+    std::uint32_t n = 0;
+    for (const char c : digits) {
+      const int d = HexDigit(c);
+      if (d < 0) {
+        why = "a dword needs 1 to 8 hex digits";
+        return false;
+      }
+      n = n * 16 + static_cast<std::uint32_t>(d);
+    }
+    value = RegistryValue::Dword(n);
+    return true;
+  }
+  if (!data.empty() && data.front() == '"') {
+    std::size_t pos = 0;
+    std::string text;
+    if (!ReadQuoted(data, pos, text)) {
+      why = "the text has no closing quote";
+      return false;
+    }
+    if (!Trim(data.substr(pos)).empty()) {
+      why = "characters after the closing quote";
+      return false;
+    }
+    value = RegistryValue::String(std::move(text));
+    return true;
+  }
+  value = RegistryValue{};
+  return true;
+}
+
+}  // namespace
+
+RegistryDocument::RegistryDocument() {
+  preamble_.push_back(Line::Raw(std::string(kHeader)));
+}
+
+std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, std::string* error) {
+  RegistryDocument doc;
+  if (text.substr(0, kBom.size()) == kBom) {
+    doc.bom_ = true;
+    text.remove_prefix(kBom.size());
+  }
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; }))
+    return doc;
+
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      if (lines.empty()) doc.crlf_ = true;
+    }
+    lines.push_back(line);
+    pos = end + 1;
+  }
+
+  auto fail = [&](std::size_t index, const std::string& why) -> std::optional<RegistryDocument> {
+    if (error) *error = "line " + std::to_string(index + 1) + ": " + why;
+    return std::nullopt;
+  };
+  if (Trim(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
+  doc.preamble_[0].raw = lines[0];
+
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::string_view trimmed = Trim(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      if (trimmed.back() != ']') return fail(k, "a key line without its closing \"]\"");
+      doc.keys_.push_back(
+          {std::string(trimmed.substr(1, trimmed.size() - 2)), std::string(line), {}});
+      continue;
+    }
+    Line entry = Line::Raw(std::string(line));
+    if (!trimmed.empty() && trimmed.front() == '"') {
+      if (doc.keys_.empty()) return fail(k, "a value outside any key");
+      std::size_t pos = 0;
+      if (!ReadQuoted(trimmed, pos, entry.name)) return fail(k, "a value name without its quote");
+      if (pos == trimmed.size() || trimmed[pos] != '=') return fail(k, "a value without \"=\"");
+      std::string why;
+      if (!ReadValueData(trimmed.substr(pos + 1), entry.value, why)) return fail(k, why);
+      entry.isValue = true;
+      // A hex value continues on the next line after a trailing backslash.
+      if (entry.value.type == RegistryValueType::Other) {
+        while (!trimmed.empty() && Trim(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
+          entry.raw += '\n';
+          entry.raw += lines[++k];
+        }
+      }
+    }
+    doc.LastLines().push_back(std::move(entry));
+  }
+  return doc;
+}
+
+std::string RegistryDocument::Text() const {
+  const std::string_view eol = crlf_ ? "\r\n" : "\n";
+  std::string out(bom_ ? kBom : "");
+  auto emit = [&](const std::string& raw) {
+    for (const char c : raw) {
+      if (c == '\n')
+        out += eol;
+      else
+        out += c;
+    }
+    out += eol;
+  };
+  for (const Line& line : preamble_) emit(line.raw);
+  for (const Key& key : keys_) {
+    emit(key.header);
+    for (const Line& line : key.lines) emit(line.raw);
+  }
+  return out;
+}
+
+std::vector<RegistryDocument::Line>& RegistryDocument::LastLines() {
+  return keys_.empty() ? preamble_ : keys_.back().lines;
+}
+
+RegistryDocument::Key* RegistryDocument::FindKey(std::string_view path) {
+  for (Key& key : keys_) {
+    if (SameText(key.path, path)) return &key;
+  }
+  return nullptr;
+}
+
+const RegistryDocument::Key* RegistryDocument::FindKey(std::string_view path) const {
+  return const_cast<RegistryDocument*>(this)->FindKey(path);
+}
+
+bool RegistryDocument::HasKey(std::string_view path) const {
+  return FindKey(path) != nullptr;
+}
+
+void RegistryDocument::AddKey(std::string_view path) {
+  if (HasKey(path)) return;
+  std::vector<Line>& last = LastLines();
+  const std::string& lastRaw = last.empty() ? keys_.back().header : last.back().raw;
+  if (!IsBlankLine(lastRaw)) last.push_back(Line{});
+  keys_.push_back({std::string(path), "[" + std::string(path) + "]", {}});
+}
+
+const RegistryValue* RegistryDocument::FindValue(std::string_view path,
+                                                 std::string_view name) const {
+  const Key* key = FindKey(path);
+  if (!key) return nullptr;
+  for (const Line& line : key->lines) {
+    if (line.isValue && SameText(line.name, name)) return &line.value;
+  }
+  return nullptr;
+}
+
+std::vector<NamedRegistryValue> RegistryDocument::Values(std::string_view path) const {
+  std::vector<NamedRegistryValue> values;
+  if (const Key* key = FindKey(path)) {
+    for (const Line& line : key->lines) {
+      if (line.isValue) values.push_back({line.name, line.value});
+    }
+  }
+  return values;
+}
+
+void RegistryDocument::SetValue(std::string_view path, std::string_view name,
+                                const RegistryValue& value) {
+  Key* key = FindKey(path);
+  if (!key) {
+    AddKey(path);
+    key = &keys_.back();
+  }
+  for (Line& line : key->lines) {
+    if (line.isValue && SameText(line.name, name)) {
+      line.value = value;
+      line.raw = FormatValueLine(line.name, value);
+      return;
+    }
+  }
+  // After the key's last non-blank line, so that the blank line before the next key stays put.
+  auto at = std::find_if(key->lines.rbegin(), key->lines.rend(), [](const Line& line) {
+              return !IsBlankLine(line.raw);
+            }).base();
+  key->lines.insert(at, Line{FormatValueLine(name, value), true, std::string(name), value});
+}
+
+}  // namespace veltrane

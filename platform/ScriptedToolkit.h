@@ -1,0 +1,81 @@
+#pragma once
+// A toolkit for tests and scripted runs: it records every box, help request and modal form as a
+// line ("message: TEXT", "confirm: TEXT", "error: TEXT", "input: TITLE | PROMPT | DEFAULT",
+// "help: FILE CONTEXT", "shown: CLASS", "closed: CLASS") and answers boxes from a queue.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ToolkitServices.h"
+
+namespace veltrane {
+
+struct BoxAnswer {
+  enum Kind { Ok, Cancel, Yes, No, Text };
+  BoxAnswer(Kind kind = Ok, std::string text = {}) : kind(kind), text(std::move(text)) {}
+  Kind kind;
+  std::string text;  // for Text
+};
+
+class ScriptedToolkit final : public ToolkitServices {
+ public:
+  ScriptedToolkit();
+
+  // Answers for the boxes to come, in order. A box with nothing queued asks answerBox, if set,
+  // and otherwise gets its default: OK for a message, No (or else Cancel) for a confirmation,
+  // the default text for an input box. An answer the box cannot take counts as none.
+  void QueueAnswer(BoxAnswer answer) { answers_.push_back(std::move(answer)); }
+  std::size_t QueuedAnswers() const { return answers_.size(); }
+  std::function<std::optional<BoxAnswer>(const std::string& line)> answerBox;
+
+  // Runs while a form is shown modally, until it closes it; without one (or when it returns
+  // with the form still open) the form is closed as by its close box.
+  std::function<void(TForm& form)> modalRun;
+
+  // Sees each line as it is recorded.
+  std::function<void(const std::string& line)> onLine;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  std::vector<std::string> TakeLines();
+
+  // The scripted screen and clock.
+  int screenHeight = 768;
+  int scrollBarWidth = 16;
+  int colorDepth = 32;
+  double now = 46023.5;  // noon on 2026-01-01
+  int hintHidePause = 2500;
+  std::map<TColor, TColor> systemColors;  // unlisted system colours are black
+  void Wait(double seconds) { now += seconds / 86400.0; }
+
+  void ShowMessage(const std::string& text) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+                          TMsgDlgButtons buttons) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& defaultText) override;
+  void HelpContext(const std::string& helpFile, int context) override;
+  TModalResult ShowModal(TForm& form) override;
+  void CloseForm(TForm& form) override;
+  int ScreenHeight() const override { return screenHeight; }
+  int ScrollBarWidth() const override { return scrollBarWidth; }
+  int ColorDepth() const override { return colorDepth; }
+  TColor SystemColor(TColor systemColor) const override;
+  double Now() const override { return now; }
+  int HintHidePause() const override { return hintHidePause; }
+  void SetHintHidePause(int milliseconds) override { hintHidePause = milliseconds; }
+
+ private:
+  void Record(std::string line);
+  std::optional<BoxAnswer> NextAnswer(const std::string& line);
+  TModalResult AskBox(const std::string& line, TMsgDlgButtons buttons);
+
+  std::deque<BoxAnswer> answers_;
+  std::vector<std::string> lines_;
+};
+
+// A box's text on one line: each line break becomes the two characters "\n".
+std::string OneLineText(const std::string& text);
+
+}  // namespace veltrane

@@ -1,0 +1,81 @@
+#include "platform/Components.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace veltrane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(ComponentsTest, radioButtons_ofOneParentAreExclusiveAndClickOnlyWhenChecked) {
+  TTabSheet page("TSUI");
+  TTabSheet other("TSOther");
+  TRadioButton a("A"), b("B"), c("C");
+  a.SetParent(&page);
+  b.SetParent(&page);
+  c.SetParent(&other);
+  Lines clicks;
+  for (TRadioButton* rb : {&a, &b, &c})
+    rb->OnClick = [&](TObject* sender) {
+      clicks.push_back(static_cast<TRadioButton*>(sender)->Name);
+    };
+  a.SetChecked(true);
+  c.Click();
+  b.Click();
+  b.Click();  // already checked: nothing happens
+  EXPECT_EQ(clicks, (Lines{"A", "C", "B"}));
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(b.Checked());
+  EXPECT_TRUE(c.Checked());
+  b.SetChecked(false);  // unchecking fires nothing
+  EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST(ComponentsTest, checkBoxAndEdit_fireTheirEventsOnlyOnChange) {
+  TCheckBox box("CBShowScope");
+  TEdit edit("EDPath");
+  int boxClicks = 0;
+  Lines changes;
+  box.OnClick = [&](TObject*) { ++boxClicks; };
+  edit.OnChange = [&](TObject*) { changes.push_back(edit.Text()); };
+  box.SetChecked(false);
+  box.SetChecked(true);
+  box.Click();
+  edit.SetText("");
+  edit.SetText("/src/");
+  edit.SetText("/src/");
+  edit.SetText("");
+  EXPECT_EQ(boxClicks, 2);
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(changes, (Lines{"/src/", ""}));
+  EXPECT_EQ(edit.Color, clWindow);
+}
+
+TEST(ComponentsTest, parentAndChildren_mayBeDestroyedInEitherOrder) {
+  auto parent = std::make_unique<TTabSheet>("Page");
+  auto first = std::make_unique<TCheckBox>("First");
+  auto second = std::make_unique<TCheckBox>("Second");
+  first->SetParent(parent.get());
+  second->SetParent(parent.get());
+  first.reset();
+  ASSERT_EQ(parent->Controls().size(), 1u);
+  EXPECT_EQ(parent->Controls()[0]->Name, "Second");
+  parent.reset();
+  EXPECT_EQ(second->Parent(), nullptr);
+}
+
+TEST(ComponentsTest, listView_selectedIsTheRowAtItemIndex) {
+  TListView list("LVLocalLibs");
+  EXPECT_EQ(list.Selected(), nullptr);
+  list.Items = {{"Mine", {"/lib"}}, {"Old", {"/old"}}};
+  list.ItemIndex = 1;
+  ASSERT_NE(list.Selected(), nullptr);
+  EXPECT_EQ(list.Selected()->Caption, "Old");
+  list.ItemIndex = 2;
+  EXPECT_EQ(list.Selected(), nullptr);
+}
+
+}  // namespace
+}  // namespace veltrane

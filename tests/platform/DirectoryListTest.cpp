@@ -1,0 +1,68 @@
+#include "platform/DirectoryList.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/TempDir.h"
+
+namespace veltrane {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Describe(std::vector<DirectoryEntry> entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  std::string text;
+  for (const DirectoryEntry& e : entries) {
+    text += e.name;
+    if (e.isDirectory) text += " dir";
+    if (e.isHidden) text += " hidden";
+    if (e.isSystem) text += " system";
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(DirectoryListTest, listDirectory_givesEveryEntryWithItsAttributes) {
+  TempDir dir;
+  WriteFile(dir / "top/Unit1.pas", "");
+  WriteFile(dir / "top/.hidden.pas", "");
+  WriteFile(dir / "top/Sub/Unit2.pas", "");
+  std::filesystem::create_directories(dir / "top/.git");
+  std::filesystem::create_directory_symlink(dir / "top", dir / "top/Loop");
+  std::filesystem::create_symlink(dir / "top/Gone.pas", dir / "top/Dangling.pas");
+  ASSERT_EQ(mkfifo((dir / "top/pipe").c_str(), 0600), 0);
+
+  EXPECT_EQ(Describe(ListDirectory(dir / "top")),
+            ".git dir hidden\n"
+            ".hidden.pas hidden\n"
+            "Dangling.pas\n"
+            "Loop dir\n"
+            "Sub dir\n"
+            "Unit1.pas\n"
+            "pipe system\n");
+  EXPECT_TRUE(ListDirectory(dir / "missing").empty());
+  EXPECT_TRUE(ListDirectory(dir / "top/Unit1.pas").empty());
+}
+
+TEST(DirectoryListTest, linkToADirectory_hasTheIdentityOfItsTarget) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "top/Sub");
+  std::filesystem::create_directory_symlink(dir / "top", dir / "top/Sub/Up");
+  const auto top = DirectoryIdentity(dir / "top");
+  ASSERT_TRUE(top);
+  const auto entries = ListDirectory(dir / "top/Sub");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].identity, *top);
+  EXPECT_EQ(DirectoryIdentity(dir / "top/Sub/Up"), top);
+  EXPECT_NE(DirectoryIdentity(dir / "top/Sub"), top);
+  EXPECT_EQ(DirectoryIdentity(dir / "nothing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,101 @@
+// Two processes sharing one store, and a writer killed in the middle of its writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Registry.h"
+#include "platform/RegistryStoreFile.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace veltrane {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Veltrane";
+
+const std::string kForeign =
+    "REGEDIT4\n"
+    "; the host's keys\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Host]\n"
+    "\"Blob\"=hex:01,02\n"
+    "\"Name\"=\"host\"\n";
+
+pid_t StartWriter(const std::string& store, const std::string& name, const char* mode,
+                  const std::string& n) {
+  std::string program = REGISTRY_WRITER;
+  std::vector<char*> argv = {
+      program.data(),          const_cast<char*>(store.c_str()), const_cast<char*>(name.c_str()),
+      const_cast<char*>(mode), const_cast<char*>(n.c_str()),     nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(RegistryConcurrencyTest, twoWriters_bothValuesSurviveAndStoreAlwaysParses) {
+  TempDir dir;
+  const std::string store = dir / "user.reg";
+  WriteFile(store, kForeign);
+  const pid_t a = StartWriter(store, "A", "count", "1000");
+  const pid_t b = StartWriter(store, "B", "count", "1000");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  // Each writer checks after every write that the store parses and holds its value.
+  EXPECT_EQ(WaitExit(a), 0);
+  EXPECT_EQ(WaitExit(b), 0);
+
+  const StoreRead read = ReadStoreFile(store);
+  ASSERT_TRUE(read.document) << read.error;
+  EXPECT_EQ(read.document->Text(), kForeign +
+                                       "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n"
+                                       "\"A\"=dword:000003e8\n\"B\"=dword:000003e8\n");
+}
+
+TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
+  TempDir dir;
+  const std::string store = dir / "user.reg";
+  WriteFile(store, kForeign);
+  const std::string pad(200000, 'x');
+  int valuesSeen = 0;
+  // Many kills at varied moments, so that some land while a store is being replaced.
+  for (int round = 0; round < 40; ++round) {
+    const int delayMs = 5 + (round * 7) % 60;
+    SCOPED_TRACE(delayMs);
+    const pid_t writer = StartWriter(store, "V", "pad", std::to_string(pad.size()));
+    ASSERT_GT(writer, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    kill(writer, SIGKILL);
+    EXPECT_EQ(WaitExit(writer), 128 + SIGKILL);
+
+    const StoreRead read = ReadStoreFile(store);
+    ASSERT_TRUE(read.document) << read.error;
+    EXPECT_EQ(read.document->Values("HKEY_CURRENT_USER\\Software\\Host").size(), 2u);
+    const RegistryValue* value = read.document->FindValue(kKey, "V");
+    if (!value) continue;  // killed before its first write got through
+    ASSERT_EQ(value->type, RegistryValueType::String);
+    ASSERT_TRUE(value->text.starts_with("gen-"));
+    const std::size_t digits = value->text.find('x');
+    ASSERT_NE(digits, std::string::npos);
+    EXPECT_EQ(value->text.substr(digits), pad);
+    ++valuesSeen;
+  }
+  EXPECT_GT(valuesSeen, 0);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,226 @@
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/TempDir.h"
+
+namespace veltrane {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryStore(HKEY_CURRENT_USER, user);
+    SetRegistryStore(HKEY_LOCAL_MACHINE, machine, false);
+  }
+  void TearDown() override { ResetRegistryStores(); }
+
+  TempDir dir;
+  std::string user = dir / "config/veltrane/user.reg";
+  std::string machine = dir / "machine.reg";
+};
+
+TEST_F(RegistryTest, openMissingKeyWithoutCreating_failsAndWritesNothing) {
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_FALSE(std::filesystem::exists(user));
+  EXPECT_FALSE(reg.ValueExists("CBShowScope"));
+  EXPECT_FALSE(reg.WriteBool("CBShowScope", true));
+}
+
+TEST_F(RegistryTest, openWithCreate_createsDirectoryFileAndEmptyKey) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  EXPECT_EQ(ReadFile(user), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n");
+  TRegistry again;
+  EXPECT_TRUE(again.OpenKey("\\software\\VELTRANE", false));
+}
+
+TEST_F(RegistryTest, writes_storeValuesInExportFormatAndReadBack) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  EXPECT_TRUE(reg.WriteBool("On", true));
+  EXPECT_TRUE(reg.WriteBool("Off", false));
+  EXPECT_TRUE(reg.WriteInteger("Ten", 10));
+  EXPECT_TRUE(reg.WriteInteger("Minus", -2));
+  EXPECT_TRUE(reg.WriteString("Path", "C:\\Lib \"x\"\nnext"));
+  EXPECT_TRUE(reg.WriteString("Empty", ""));
+  EXPECT_TRUE(reg.WriteInteger("ten", 11));  // names ignore case: changes Ten in place
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Veltrane]\n"
+            "\"On\"=dword:00000001\n"
+            "\"Off\"=dword:00000000\n"
+            "\"Ten\"=dword:0000000b\n"
+            "\"Minus\"=dword:fffffffe\n"
+            "\"Path\"=\"C:\\\\Lib \\\"x\\\"\\nnext\"\n"
+            "\"Empty\"=\"\"\n");
+
+  TRegistry fresh;
+  ASSERT_TRUE(fresh.OpenKey("Software\\Veltrane", false));
+  EXPECT_EQ(fresh.ReadBool("On"), true);
+  EXPECT_EQ(fresh.ReadBool("Off"), false);
+  EXPECT_EQ(fresh.ReadInteger("TEN"), 11);
+  EXPECT_EQ(fresh.ReadInteger("Minus"), -2);
+  EXPECT_EQ(fresh.ReadString("Path"), "C:\\Lib \"x\"\nnext");
+  EXPECT_EQ(fresh.ReadString("Empty"), "");
+}
+
+TEST_F(RegistryTest, readOfAnotherType_countsAsAbsent) {
+  WriteFile(user,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n"
+            "\"Text\"=\"1\"\n\"Number\"=dword:00000001\n\"Binary\"=hex:01,00\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_EQ(reg.ReadBool("Text"), std::nullopt);
+  EXPECT_EQ(reg.ReadInteger("Text"), std::nullopt);
+  EXPECT_EQ(reg.ReadString("Number"), std::nullopt);
+  EXPECT_EQ(reg.ReadBool("Binary"), std::nullopt);
+  EXPECT_EQ(reg.ReadString("Binary"), std::nullopt);
+  EXPECT_EQ(reg.ReadBool("Missing"), std::nullopt);
+  EXPECT_TRUE(reg.ValueExists("Binary"));
+}
+
+TEST_F(RegistryTest, write_keepsForeignKeysCommentsUnknownTypesAndLineEnds) {
+  const std::string before =
+      "REGEDIT4\r\n"
+      "; written by the host\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0\\Library]\r\n"
+      "\"Search Path\"=\"$(DELPHI)\\\\Lib\"\r\n"
+      "@=\"default\"\r\n"
+      "\"Blob\"=hex:01,02,03,\\\r\n"
+      "  04,05\r\n"
+      "\"Multi\"=hex(7):41,00,00,00\r\n"
+      "something this store does not know\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n"
+      "\"CBShowScope\"=dword:00000000\r\n"
+      "; a comment inside the key\r\n"
+      "\"VCLPath\"=\"old\"\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+      "\"Kept\"=dword:00000007\r\n";
+  WriteFile(user, before);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  ASSERT_TRUE(reg.WriteBool("CBShowScope", true));
+  ASSERT_TRUE(reg.WriteString("LocalLibPath", "new"));
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\r\n"
+            "; written by the host\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0\\Library]\r\n"
+            "\"Search Path\"=\"$(DELPHI)\\\\Lib\"\r\n"
+            "@=\"default\"\r\n"
+            "\"Blob\"=hex:01,02,03,\\\r\n"
+            "  04,05\r\n"
+            "\"Multi\"=hex(7):41,00,00,00\r\n"
+            "something this store does not know\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n"
+            "\"CBShowScope\"=dword:00000001\r\n"
+            "; a comment inside the key\r\n"
+            "\"VCLPath\"=\"old\"\r\n"
+            "\"LocalLibPath\"=\"new\"\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+            "\"Kept\"=dword:00000007\r\n");
+}
+
+TEST_F(RegistryTest, createKey_appendsItAtTheEnd) {
+  WriteFile(user, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"1\"");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  ASSERT_TRUE(reg.WriteInteger("CompareOption", 2));
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"1\"\n"
+            "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"CompareOption\"=dword:00000002\n");
+}
+
+TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
+  const char* broken[] = {
+      "garbage \x01\x02 that is no store",
+      "[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n",  // no header
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n",             // unclosed key
+      "REGEDIT4\n\"A\"=dword:00000001\n",                                 // value outside a key
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"open\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:xyz\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"x\" junk\n",
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\" dword:1\n",
+  };
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    WriteFile(user, text);
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
+    EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
+    EXPECT_FALSE(reg.OpenKey("Software\\New", true));
+    EXPECT_FALSE(reg.WriteBool("A", true));
+    EXPECT_EQ(ReadFile(user), text);
+  }
+}
+
+TEST_F(RegistryTest, storeBrokenAfterOpen_writeFailsAndLeavesIt) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  WriteFile(user, "broken");
+  EXPECT_FALSE(reg.WriteInteger("A", 1));
+  EXPECT_EQ(ReadFile(user), "broken");
+}
+
+TEST_F(RegistryTest, machineStore_isReadOnly) {
+  WriteFile(machine,
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Borland\\Delphi\\4.0]\n"
+            "\"RootDir\"=\"/opt/d4\"\n");
+  const std::string before = ReadFile(machine);
+  TRegistry reg;
+  reg.RootKey = HKEY_LOCAL_MACHINE;
+  EXPECT_FALSE(reg.OpenKey("Software\\Borland\\Delphi\\3.0", true));
+  ASSERT_TRUE(reg.OpenKey("Software\\Borland\\Delphi\\4.0", true));
+  EXPECT_EQ(reg.ReadString("RootDir"), "/opt/d4");
+  EXPECT_FALSE(reg.WriteString("RootDir", "/elsewhere"));
+  EXPECT_EQ(ReadFile(machine), before);
+  // The user's root does not see the machine's keys.
+  TRegistry user;
+  EXPECT_FALSE(user.OpenKey("Software\\Borland\\Delphi\\4.0", false));
+}
+
+TEST_F(RegistryTest, readStringValues_listsStringsInStoreOrder) {
+  WriteFile(user,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0\\Known Packages]\n"
+            "\"/lib/b.bpl\"=\"Package B\"\n\"/lib/count\"=dword:00000002\n"
+            "\"/lib/a.bpl\"=\"Package A\"\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Borland\\Delphi\\4.0\\Known Packages", false));
+  const std::vector<RegistryStringValue> expected = {{"/lib/b.bpl", "Package B"},
+                                                     {"/lib/a.bpl", "Package A"}};
+  EXPECT_EQ(reg.ReadStringValues(), expected);
+  reg.CloseKey();
+  EXPECT_TRUE(reg.ReadStringValues().empty());
+}
+
+TEST(RegistryStoreTest, defaultStores_followXdgConfigHome) {
+  ResetRegistryStores();
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(RegistryStore(HKEY_CURRENT_USER).path, "/tmp/cfg/veltrane/user.reg");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(RegistryStore(HKEY_CURRENT_USER).path,
+            std::string(std::getenv("HOME")) + "/.config/veltrane/user.reg");
+  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  EXPECT_EQ(RegistryStore(HKEY_LOCAL_MACHINE).path, "/etc/veltrane/machine.reg");
+  EXPECT_FALSE(RegistryStore(HKEY_LOCAL_MACHINE).writable);
+}
+
+}  // namespace
+}  // namespace veltrane
