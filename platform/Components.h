@@ -75,32 +75,35 @@ class TButton : public TControl {
   void Click();
 };
 
-class TCheckBox : public TControl {
+// A check box or radio button: its Checked state is the setting it holds.
+class TButtonControl : public TControl {
  public:
   using TControl::TControl;
   TNotifyEvent OnClick;
   bool Checked() const { return checked_; }
-  // Fires OnClick when the state changes.
-  void SetChecked(bool checked);
-  void Click() { SetChecked(!checked_); }
+  virtual void SetChecked(bool checked) = 0;
+  virtual void Click() = 0;  // as the user's click
 
- private:
+ protected:
   bool checked_ = false;
 };
 
-// The radio buttons of one parent form one exclusive group.
-class TRadioButton : public TControl {
+class TCheckBox : public TButtonControl {
  public:
-  using TControl::TControl;
-  TNotifyEvent OnClick;
-  bool Checked() const { return checked_; }
+  using TButtonControl::TButtonControl;
+  // Fires OnClick when the state changes.
+  void SetChecked(bool checked) override;
+  void Click() override { SetChecked(!checked_); }
+};
+
+// The radio buttons of one parent form one exclusive group.
+class TRadioButton : public TButtonControl {
+ public:
+  using TButtonControl::TButtonControl;
   // Checking turns the others of the group off and fires OnClick; checking the button that is
   // already checked does nothing.
-  void SetChecked(bool checked);
-  void Click() { SetChecked(true); }
-
- private:
-  bool checked_ = false;
+  void SetChecked(bool checked) override;
+  void Click() override { SetChecked(true); }
 };
 
 class TEdit : public TControl {
