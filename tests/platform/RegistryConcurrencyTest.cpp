@@ -61,9 +61,12 @@ TEST(RegistryConcurrencyTest, twoWriters_bothValuesSurviveAndStoreAlwaysParses) 
 
   const StoreRead read = ReadStoreFile(store);
   ASSERT_TRUE(read.document) << read.error;
-  EXPECT_EQ(read.document->Text(), kForeign +
-                                       "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n"
-                                       "\"A\"=dword:000003e8\n\"B\"=dword:000003e8\n");
+  // Which writer created its value first is up to the scheduler.
+  const std::string valueA = "\"A\"=dword:000003e8\n";
+  const std::string valueB = "\"B\"=dword:000003e8\n";
+  const std::string head = kForeign + "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n";
+  const std::string text = read.document->Text();
+  EXPECT_TRUE(text == head + valueA + valueB || text == head + valueB + valueA) << text;
 }
 
 TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
