@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,25 +14,12 @@
 #include "parser/ParserSettings.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
+#include "tests/parser/TestSettings.h"
 
 namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FixedSettings final : public ParserSettings {
- public:
-  FixedSettings() {
-    for (int k = 0; k < kParserOptionCount; ++k) {
-      on_[k] = DefaultParserOption(static_cast<ParserOption>(k));
-    }
-  }
-  bool IsOn(ParserOption option) const override { return on_[static_cast<int>(option)]; }
-  void Set(ParserOption option, bool on) { on_[static_cast<int>(option)] = on; }
-
- private:
-  std::array<bool, kParserOptionCount> on_{};
-};
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,7 +30,7 @@ std::string ReadText(const fs::path& path) {
 
 // The words of args: "--on NAME", "--off NAME" (the last one for a name wins) and "--collect".
 struct CaseArgs {
-  FixedSettings settings;
+  TestSettings settings;
   bool collect = false;
   std::string error;
 };
@@ -80,10 +66,7 @@ std::vector<std::string> CaseNames() {
   return names;
 }
 
-class OutlineFixture : public testing::TestWithParam<std::string> {
- protected:
-  void TearDown() override { SetParserSettings(nullptr); }
-};
+class OutlineFixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(OutlineFixture, outlineMatchesExpected) {
   const fs::path dir = fs::path(VELTRANE_OUTLINE_FIXTURES) / GetParam();
@@ -92,7 +75,7 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   const FileLines input = ReadSourceLines((dir / "input.pas").string());
   ASSERT_TRUE(input.ok) << input.error;
 
-  SetParserSettings(&args.settings);
+  const InstalledSettings installed(args.settings);
   OutlineTree tree;
   CollectList collect;
   ParseLines(input.lines, nullptr, tree, args.collect ? &collect : nullptr);
@@ -101,7 +84,8 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   AppendOutlineText(tree, actual);
   if (args.collect) AppendCollectText(collect, actual);
   const std::string expected = ReadText(dir / "expected");
-  EXPECT_EQ(expected, actual) << "expected:\n" << expected << "\nactual:\n" << actual;
+  // gtest prints a line diff of the two texts when they differ.
+  EXPECT_EQ(expected, actual);
 }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
