@@ -36,7 +36,7 @@ std::string CheckOutline(const LineList& lines) {
         fault = "used unit " + node->Caption() + " without exactly one placeholder";
       return;
     }
-    if (data < 0 || data >= lineCount) {
+    if (data != 0 && (data < 0 || data >= lineCount)) {
       fault = "Data " + std::to_string(data) + " of " + node->Caption() + " is not a line";
       return;
     }
