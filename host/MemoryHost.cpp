@@ -72,6 +72,9 @@ MemoryHost::MemoryHost()
 
 MemoryHost::~MemoryHost() {
   if (ToolServices == services_.get()) ToolServices = nullptr;
+  // Interfaces still out share the state; with the files and the menu gone they fail.
+  state_->documents.clear();
+  state_->menuBar.reset();
 }
 
 TIToolServices* MemoryHost::Services() {
