@@ -47,10 +47,10 @@ class Writer final : public TIEditWriter, DocumentInterface {
 
   ~Writer() override {
     const auto document = document_.lock();
-    if (!document || failed_) return;
+    // A writer that only copied leaves the buffer as it is now, whoever changed it since.
+    if (!document || failed_ || !changed_) return;
     std::string text = std::move(new_);
     text.append(old_, position_);
-    if (text == document->text) return;
     document->undo.push_back(std::move(document->text));
     document->text = std::move(text);
   }
@@ -66,13 +66,16 @@ class Writer final : public TIEditWriter, DocumentInterface {
   bool DeleteTo(int Pos) override {
     // Pos is the last character dropped, so one before the writer's position drops nothing.
     if (!Usable() || Pos + 1L < static_cast<long>(position_)) return Fail();
-    position_ = std::min<std::size_t>(static_cast<std::size_t>(Pos + 1L), old_.size());
+    const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(Pos + 1L), old_.size());
+    changed_ = changed_ || to > position_;
+    position_ = to;
     return true;
   }
 
   bool Insert(std::string_view Text) override {
     if (!Usable()) return Fail();
     new_ += Text;
+    changed_ = changed_ || !Text.empty();
     return true;
   }
 
@@ -90,6 +93,7 @@ class Writer final : public TIEditWriter, DocumentInterface {
   const std::string old_;
   std::string new_;
   std::size_t position_ = 0;
+  bool changed_ = false;
   bool failed_ = false;
 };
 

@@ -52,6 +52,14 @@ std::shared_ptr<MenuItem> FindByShortCut(const MenuItem& parent, int shortCut) {
   return nullptr;
 }
 
+void SetMember(std::set<std::string>& paths, const std::string& path, bool member) {
+  if (member) {
+    paths.insert(path);
+  } else {
+    paths.erase(path);
+  }
+}
+
 // Runs the item's handler with an interface of the item, released when the handler returns.
 bool Choose(const std::shared_ptr<memhost::HostState>& state,
             const std::shared_ptr<MenuItem>& item) {
@@ -204,18 +212,6 @@ void MemoryHost::OnOpenFile(std::function<void(const std::string&)> notice) {
 void MemoryHost::OnShowSource(std::function<void(const std::string&)> notice) {
   state_->onShowSource = std::move(notice);
 }
-
-namespace {
-
-void SetMember(std::set<std::string>& paths, const std::string& path, bool member) {
-  if (member) {
-    paths.insert(path);
-  } else {
-    paths.erase(path);
-  }
-}
-
-}  // namespace
 
 void MemoryHost::SetShowSourceFails(const std::string& path, bool fails) {
   SetMember(state_->showSourceFails, path, fails);

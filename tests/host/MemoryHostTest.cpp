@@ -112,6 +112,18 @@ TEST(MemoryHostWriter, partialEdit_keepsTheRestOfTheOldText) {
   EXPECT_EQ(host.Buffer("u.pas"), "abXYef");
 }
 
+TEST(MemoryHostWriter, writerThatOnlyCopied_leavesTheBufferAsItIsNow) {
+  MemoryHost host;
+  host.SetBuffer("u.pas", "abcdef");
+  {
+    const auto writer = EditorOf(host, "u.pas")->CreateUndoableWriter();
+    EXPECT_TRUE(writer->CopyTo(2));
+    host.SetBuffer("u.pas", "typed meanwhile");
+  }
+  EXPECT_EQ(host.Buffer("u.pas"), "typed meanwhile");
+  EXPECT_FALSE(host.Undo("u.pas"));
+}
+
 TEST(MemoryHostWriter, failedStep_changesNothing) {
   MemoryHost host;
   host.SetBuffer("u.pas", "abcdef");
