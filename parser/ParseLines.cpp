@@ -126,8 +126,7 @@ class UnitParser {
   OutlineNode* Section() const { return inImplementation_ ? implementation_ : interface_; }
 
   OutlineNode* FindClass(std::string_view name) {
-    LowerInto(name, key_);
-    const auto it = classIndex_.find(key_);
+    const auto it = classIndex_.find(LowerInto(name, key_));
     return it == classIndex_.end() ? nullptr : it->second;
   }
 
@@ -314,8 +313,7 @@ class UnitParser {
     Add(Section(), caption, i, kClassImage);
     OutlineNode* cls = Add(classes_, caption, i, kClassImage);
     // A later declaration of the same name (the full one after a forward) takes the methods.
-    LowerInto(name, key_);
-    classIndex_[key_] = cls;
+    classIndex_.insert_or_assign(std::string(LowerInto(name, key_)), cls);
     if (!oneLiner) openClass_.assign(name);
   }
 
