@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "parser/OutlineImages.h"
 #include "parser/ParserSettings.h"
 #include "parser/ParserText.h"
 #include "parser/UVeltraneParser.h"
@@ -12,23 +13,11 @@ namespace veltrane {
 
 namespace {
 
-enum Image {
-  kClassImage = 1,
-  kImplementationImage = 2,
-  kProcedureImage = 3,
-  kFunctionImage = 4,
-  kConstructorImage = 5,
-  kDestructorImage = 6,
-  kInterfaceImage = 9,
-  kRecordImage = 10,
-  kPrivateImage = 11,  // then protected, public, published
-};
-
 // The image of a scope keyword, 0 when l is none.
 int ScopeImage(std::string_view l) {
   static constexpr std::string_view kScopes[] = {"private", "protected", "public", "published"};
   for (int k = 0; k < 4; ++k) {
-    if (l == kScopes[k]) return kPrivateImage + k;
+    if (l == kScopes[k]) return kImagePrivate + k;
   }
   return 0;
 }
@@ -93,15 +82,15 @@ TypeDeclaration FindTypeDeclaration(std::string_view l) {
   return record ? TypeDeclaration::kRecord : TypeDeclaration::kNone;
 }
 
-class UnitParser {
+class UnitParser final {
  public:
   UnitParser(const LineList& lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
       : lines_(lines), tree_(tree), collect_(collect) {
-    classes_ = AddEntry(parent, "1. Classes", kClassImage);
-    interface_ = AddEntry(parent, "2. Interface", kInterfaceImage);
-    implementation_ = AddEntry(parent, "3. Implementation", kImplementationImage);
-    procedures_ = AddEntry(parent, "4. Procedures", kProcedureImage);
-    functions_ = AddEntry(parent, "5. Functions", kFunctionImage);
+    classes_ = Add(parent, "1. Classes", 0, kImageClass);
+    interface_ = Add(parent, "2. Interface", 0, kImageInterface);
+    implementation_ = Add(parent, "3. Implementation", 0, kImageImplementation);
+    procedures_ = Add(parent, "4. Procedures", 0, kImageProcedure);
+    functions_ = Add(parent, "5. Functions", 0, kImageFunction);
   }
 
   void Run() {
@@ -110,12 +99,6 @@ class UnitParser {
   }
 
  private:
-  OutlineNode* AddEntry(OutlineNode* parent, const char* caption, int image) {
-    OutlineNode* entry = tree_.AddChild(parent, caption, 0);
-    entry->SetImageIndex(image);
-    return entry;
-  }
-
   OutlineNode* Add(OutlineNode* parent, std::string caption, std::size_t line, int image) {
     OutlineNode* node = tree_.AddChild(parent, std::move(caption), static_cast<std::int32_t>(line));
     node->SetImageIndex(image);
@@ -126,8 +109,7 @@ class UnitParser {
   OutlineNode* Section() const { return inImplementation_ ? implementation_ : interface_; }
 
   OutlineNode* FindClass(std::string_view name) {
-    LowerInto(name, key_);
-    const auto it = classIndex_.find(key_);
+    const auto it = classIndex_.find(LowerInto(name, key_));
     return it == classIndex_.end() ? nullptr : it->second;
   }
 
@@ -200,14 +182,14 @@ class UnitParser {
       }
       if (l == "type") {
         openClass_.clear();
-        Add(interface_, std::string(l), i, kInterfaceImage);
+        Add(interface_, std::string(l), i, kImageInterface);
         return true;
       }
       return false;
     }
     if (l == "initialization" || l == "finalization" || l == "type") {
       openClass_.clear();
-      Add(implementation_, std::string(l), i, kImplementationImage);
+      Add(implementation_, std::string(l), i, kImageImplementation);
       return true;
     }
     return false;
@@ -221,7 +203,7 @@ class UnitParser {
     }
     // The declaration node of the open class is the last one its part received.
     OutlineNode* declaration = Section()->GetLastChild();
-    if (declaration && declaration->ImageIndex() == kClassImage) {
+    if (declaration && declaration->ImageIndex() == kImageClass) {
       Add(declaration, std::string(l), i, image);
     }
   }
@@ -230,8 +212,8 @@ class UnitParser {
   // qualifying class name when there is one, which is what the type declaration check sees.
   void Routine(std::string_view& t, std::string_view& l, std::string_view prefix, std::size_t i) {
     const bool isProcedure = l[0] == 'p';
-    int image = isProcedure ? kProcedureImage : kFunctionImage;
-    if (!prefix.empty()) image += 4;  // class procedure, class function
+    int image = isProcedure ? kImageProcedure : kImageFunction;
+    if (!prefix.empty()) image += kImageClassProcedure - kImageProcedure;
     OutlineNode* entry = isProcedure ? procedures_ : functions_;
 
     const std::size_t dot = t.find('.');
@@ -272,7 +254,7 @@ class UnitParser {
   void ConstructorOrDestructor(std::string_view& t, std::string_view& l, std::string_view f,
                                std::size_t i) {
     const bool isConstructor = f[0] == 'c';
-    const int image = isConstructor ? kConstructorImage : kDestructorImage;
+    const int image = isConstructor ? kImageConstructor : kImageDestructor;
 
     const std::size_t dot = t.find('.');
     const bool qualified = dot != std::string_view::npos;
@@ -311,11 +293,10 @@ class UnitParser {
     if (name.find(' ') != std::string_view::npos) return;
 
     const std::string caption(TrimBlanks(t));
-    Add(Section(), caption, i, kClassImage);
-    OutlineNode* cls = Add(classes_, caption, i, kClassImage);
+    Add(Section(), caption, i, kImageClass);
+    OutlineNode* cls = Add(classes_, caption, i, kImageClass);
     // A later declaration of the same name (the full one after a forward) takes the methods.
-    LowerInto(name, key_);
-    classIndex_[key_] = cls;
+    classIndex_.insert_or_assign(std::string(LowerInto(name, key_)), cls);
     if (!oneLiner) openClass_.assign(name);
   }
 
@@ -326,9 +307,9 @@ class UnitParser {
 
     // A record opens no body: its fields are read as ordinary lines.
     const std::string caption(TrimBlanks(t));
-    Add(Section(), caption, i, kRecordImage);
+    Add(Section(), caption, i, kImageRecord);
     if (ParserOptionOn(ParserOption::CBIncludeRecordsInClassTree)) {
-      Add(classes_, caption, i, kRecordImage);
+      Add(classes_, caption, i, kImageRecord);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "parser/OutlineImages.h"
 #include "parser/ParserText.h"
 #include "platform/CommaText.h"
 
@@ -9,9 +10,6 @@ namespace veltrane {
 
 namespace {
 
-constexpr int kInterfaceImage = 9;
-constexpr int kImplementationImage = 2;
-constexpr int kUnitImage = 16;
 constexpr std::int32_t kUsedUnitData = -7;
 
 bool IsAsciiLetter(char c) {
@@ -90,7 +88,7 @@ void ReadUsesClause(const LineList& lines, std::size_t i, bool implementation,
                     OutlineTree& tree) {
   OutlineNode* uses = tree.AddChild(implementation ? implementationEntry : interfaceEntry, "uses",
                                     static_cast<std::int32_t>(i));
-  uses->SetImageIndex(implementation ? kImplementationImage : kInterfaceImage);
+  uses->SetImageIndex(implementation ? kImageImplementation : kImageInterface);
 
   const std::string clause = GatherClause(lines, i);
   // The trimmed clause begins with the keyword; the keyword and the one character after it go.
@@ -101,7 +99,7 @@ void ReadUsesClause(const LineList& lines, std::size_t i, bool implementation,
     const std::string& item = items[k];
     if (item.empty() || !IsAsciiLetter(item[0])) continue;
     OutlineNode* unit = tree.AddChild(uses, item, kUsedUnitData);
-    unit->SetImageIndex(kUnitImage);
+    unit->SetImageIndex(kImageUnit);
     tree.AddChild(unit, "token");  // filled with the unit's outline on expansion
     // A program's "Unit1 in 'Unit1.pas'" names the unit once; its file name is not a unit.
     if (k + 1 < items.size() && EqualsIgnoringCase(items[k + 1], "in")) k += 2;
