@@ -58,12 +58,13 @@ void TIDEStream::Clear() {
   TMemoryStream::Clear();
 }
 
-std::string TIDEStream::GetMemoryText() {
+std::string_view TIDEStream::GetMemoryText() {
   Seek(0, TSeekOrigin::soEnd);
   const char nul = '\0';
   Write(&nul, 1);
   SetSize(Size() - 1);
-  return std::string(Memory());
+  const std::string_view content(Memory(), Size());
+  return content.substr(0, content.find('\0'));
 }
 
 template <typename Sink>
@@ -93,7 +94,7 @@ int TIDEStream::GetBufferSize() {
   return size;
 }
 
-std::string TIDEStream::LoadFromIDE() {
+std::string_view TIDEStream::LoadFromIDE() {
   Clear();
   ReadBuffer([this](const char* data, int count) { Write(data, count); });
   return GetMemoryText();

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/LineList.h"
 #include "platform/MemoryStream.h"
@@ -24,12 +25,13 @@ class TIDEStream final : public TMemoryStream {
 
   // Empties the list and the bytes.
   void Clear();
-  // The content up to its first NUL, with a NUL kept in memory right behind the content.
-  std::string GetMemoryText();
+  // The content up to its first NUL, with a NUL kept in memory right behind the content;
+  // the view lasts until the stream changes.
+  std::string_view GetMemoryText();
   // The buffer's length in characters, 0 when the file is not open.
   int GetBufferSize();
-  // The buffer's text, empty when the file is not open.
-  std::string LoadFromIDE();
+  // The buffer's text, empty when the file is not open; a view of the stream's bytes.
+  std::string_view LoadFromIDE();
   // Replaces the active unit's buffer (whatever the file name) with Text.
   void SaveToIDE(const std::string& Text);
   // The list as it is when it holds lines, else filled from the buffer.
