@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parser/OutlineImages.h"
 #include "parser/ParserSettings.h"
@@ -84,7 +85,7 @@ TypeDeclaration FindTypeDeclaration(std::string_view l) {
 
 class UnitParser final {
  public:
-  UnitParser(const LineList& lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
+  UnitParser(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
       : lines_(lines), tree_(tree), collect_(collect) {
     classes_ = Add(parent, "1. Classes", 0, kImageClass);
     interface_ = Add(parent, "2. Interface", 0, kImageInterface);
@@ -114,7 +115,7 @@ class UnitParser final {
   }
 
   void ParseLine(std::size_t i) {
-    const std::string& line = lines_[i];
+    const std::string_view line = lines_[i];
     if (line.empty()) return;
 
     // Only an indented line is trimmed: "end;  " in column 1 stays what it is.
@@ -328,7 +329,7 @@ class UnitParser final {
     if (classes_->Count() == 1) tree_.Expand(classes_->Item(0));
   }
 
-  const LineList& lines_;
+  LineViews lines_;
   OutlineTree& tree_;
   CollectList* collect_;
 
@@ -350,9 +351,14 @@ class UnitParser final {
 
 }  // namespace
 
+void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect) {
+  UnitParser(lines, parent, tree, collect).Run();
+}
+
 void ParseLines(const LineList& lines, OutlineNode* parent, OutlineTree& tree,
                 CollectList* collect) {
-  UnitParser(lines, parent, tree, collect).Run();
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  ParseLines(LineViews(views), parent, tree, collect);
 }
 
 }  // namespace veltrane

@@ -18,14 +18,14 @@ bool IsAsciiLetter(char c) {
 
 // The lines of the clause, each preceded by a carriage return, up to (not including) the first
 // ";"; a clause that never reaches one takes the rest of the text.
-std::string GatherClause(const LineList& lines, std::size_t i) {
+std::string GatherClause(LineViews lines, std::size_t i) {
   std::string clause;
   std::size_t j = i;
   bool closed = false;
   do {
     clause += '\r';
     clause += lines[j];
-    closed = lines[j].find(';') != std::string::npos;
+    closed = lines[j].find(';') != std::string_view::npos;
     ++j;
   } while (!closed && j < lines.size());
   if (const auto semicolon = clause.find(';'); semicolon != std::string::npos) {
@@ -83,7 +83,7 @@ std::string StripComments(std::string_view text) {
   return out;
 }
 
-void ReadUsesClause(const LineList& lines, std::size_t i, bool implementation,
+void ReadUsesClause(LineViews lines, std::size_t i, bool implementation,
                     OutlineNode* interfaceEntry, OutlineNode* implementationEntry,
                     OutlineTree& tree) {
   OutlineNode* uses = tree.AddChild(implementation ? implementationEntry : interfaceEntry, "uses",

@@ -14,7 +14,7 @@ namespace veltrane {
 // Reads the clause that opens on line i: a "uses" node below the Implementation entry when
 // implementation is set, else below the Interface entry, with a used-unit node (Data -7,
 // image 16, a "token" placeholder child) for each unit named.
-void ReadUsesClause(const LineList& lines, std::size_t i, bool implementation,
+void ReadUsesClause(LineViews lines, std::size_t i, bool implementation,
                     OutlineNode* interfaceEntry, OutlineNode* implementationEntry,
                     OutlineTree& tree);
 

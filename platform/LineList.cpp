@@ -4,9 +4,12 @@
 
 namespace veltrane {
 
-LineList SplitLines(std::string_view text) {
+namespace {
+
+template <typename Lines>
+void Split(std::string_view text, Lines& lines) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-  LineList lines;
+  lines.clear();
   lines.reserve(text.size() / 32 + 1);
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -17,15 +20,24 @@ LineList SplitLines(std::string_view text) {
     const char* stop = lf ? lf : end;
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
     if (cr) {
-      lines.emplace_back(p, cr);
+      lines.emplace_back(p, cr - p);
       p = (cr + 1 == lf) ? lf + 1 : cr + 1;
     } else {
-      lines.emplace_back(p, stop);
+      lines.emplace_back(p, stop - p);
       p = stop + 1;
     }
   }
+}
+
+}  // namespace
+
+LineList SplitLines(std::string_view text) {
+  LineList lines;
+  Split(text, lines);
   return lines;
 }
+
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) { Split(text, lines); }
 
 std::string JoinLines(const LineList& lines) {
   std::size_t size = 0;

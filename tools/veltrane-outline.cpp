@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parser/OutlineText.h"
@@ -74,18 +75,21 @@ int main(int argc, char** argv) {
 
   int status = 0;
   std::string out;
+  std::string text;  // storage reused from file to file
+  std::string error;
+  std::vector<std::string_view> lines;
   for (const std::string& file : options.files) {
-    FileLines source = ReadSourceLines(file);
-    if (!source.ok) {
+    if (!ReadFileInto(file, text, error)) {
       std::fflush(stdout);
-      std::fprintf(stderr, "veltrane-outline: cannot read %s: %s\n", file.c_str(),
-                   source.error.c_str());
+      std::fprintf(stderr, "veltrane-outline: cannot read %s: %s\n", file.c_str(), error.c_str());
       status = 1;
       continue;
     }
+    DecodeSourceText(text);
+    SplitLines(text, lines);
     OutlineTree tree;
     CollectList collect;
-    ParseLines(source.lines, nullptr, tree, options.collect ? &collect : nullptr);
+    ParseLines(LineViews(lines), nullptr, tree, options.collect ? &collect : nullptr);
     out.clear();
     out += "# ";
     out += file;
