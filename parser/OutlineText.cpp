@@ -6,20 +6,23 @@ namespace {
 
 void AppendEscaped(const std::string& caption, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (const char ch : caption) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (ch == '\\') {
+  std::size_t plain = 0;  // start of the run that needs no escape
+  for (std::size_t k = 0; k < caption.size(); ++k) {
+    const auto c = static_cast<unsigned char>(caption[k]);
+    if (c >= 32 && c != '\\') continue;
+    out.append(caption, plain, k - plain);
+    plain = k + 1;
+    if (c == '\\') {
       out += "\\\\";
-    } else if (ch == '\t') {
+    } else if (c == '\t') {
       out += "\\t";
-    } else if (c < 32) {
+    } else {
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 15];
-    } else {
-      out += ch;
     }
   }
+  out.append(caption, plain, std::string::npos);
 }
 
 void AppendNode(const OutlineNode& node, int depth, std::string& out, NodeLineExtra extra,

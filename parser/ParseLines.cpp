@@ -1,10 +1,364 @@
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/OutlineImages.h"
+#include "parser/ParserSettings.h"
+#include "parser/ParserText.h"
 #include "parser/UVeltraneParser.h"
+#include "parser/UsesClause.h"
 
 namespace veltrane {
 
+namespace {
+
+// The image of a scope keyword, 0 when l is none.
+int ScopeImage(std::string_view l) {
+  static constexpr std::string_view kScopes[] = {"private", "protected", "public", "published"};
+  for (int k = 0; k < 4; ++k) {
+    if (l == kScopes[k]) return kImagePrivate + k;
+  }
+  return 0;
+}
+
+// The 0-based index of c, or -1: one less than its 1-based position, 0 when absent.
+std::ptrdiff_t IndexOf(std::string_view text, char c) {
+  const auto k = text.find(c);
+  return k == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(k);
+}
+
+// A heading cut before its parameter list, else before its result type, else before its ";".
+std::string_view CutParameters(std::string_view t) {
+  std::ptrdiff_t n = IndexOf(t, '(');
+  if (n < 1) n = IndexOf(t, ':');
+  if (n < 1) n = IndexOf(t, ';');
+  return n >= 1 ? t.substr(0, static_cast<std::size_t>(n)) : t;
+}
+
+// The heading without its kind word; unchanged when it holds no blank.
+std::string_view AfterFirstBlank(std::string_view t) {
+  const auto blank = t.find(' ');
+  return blank == std::string_view::npos ? t : t.substr(blank + 1);
+}
+
+// The text before the first "="; none when there is no "=".
+std::string_view BeforeEquals(std::string_view t) {
+  const auto equals = t.find('=');
+  return equals == std::string_view::npos ? std::string_view() : t.substr(0, equals);
+}
+
+// The class a qualified heading names: from the given index (just after the kind word and one
+// blank) up to the dot.
+std::string_view QualifyingClass(std::string_view t, std::size_t dot, std::size_t start) {
+  return dot > start ? t.substr(start, dot - start) : std::string_view();
+}
+
+std::string Concat(std::string_view a, std::string_view b) {
+  std::string s;
+  s.reserve(a.size() + b.size());
+  s.append(a).append(b);
+  return s;
+}
+
+enum class TypeDeclaration { kNone, kClass, kRecord };
+
+// "= class", "=class", "= record", "= packed record", "=record" or "=packed record" anywhere in
+// l; a class wins over a record. Only the places after an "=" are looked at, and exactly one
+// blank or none may follow it.
+TypeDeclaration FindTypeDeclaration(std::string_view l) {
+  bool record = false;
+  const char* const end = l.data() + l.size();
+  for (const char* p = l.data(); p < end;) {
+    const auto* equals =
+        static_cast<const char*>(std::memchr(p, '=', static_cast<std::size_t>(end - p)));
+    if (!equals) break;
+    p = equals + 1;
+    std::string_view rest(p, static_cast<std::size_t>(end - p));
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (rest.starts_with("class")) return TypeDeclaration::kClass;
+    if (rest.starts_with("record") || rest.starts_with("packed record")) record = true;
+  }
+  return record ? TypeDeclaration::kRecord : TypeDeclaration::kNone;
+}
+
+class UnitParser final {
+ public:
+  UnitParser(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
+      : lines_(lines), tree_(tree), collect_(collect) {
+    classes_ = Add(parent, "1. Classes", 0, kImageClass);
+    interface_ = Add(parent, "2. Interface", 0, kImageInterface);
+    implementation_ = Add(parent, "3. Implementation", 0, kImageImplementation);
+    procedures_ = Add(parent, "4. Procedures", 0, kImageProcedure);
+    functions_ = Add(parent, "5. Functions", 0, kImageFunction);
+  }
+
+  void Run() {
+    for (std::size_t i = 0; i < lines_.size(); ++i) ParseLine(i);
+    Finish();
+  }
+
+ private:
+  OutlineNode* Add(OutlineNode* parent, std::string caption, std::size_t line, int image) {
+    OutlineNode* node = tree_.AddChild(parent, std::move(caption), static_cast<std::int32_t>(line));
+    node->SetImageIndex(image);
+    return node;
+  }
+
+  // The entry that takes declarations: the part being read.
+  OutlineNode* Section() const { return inImplementation_ ? implementation_ : interface_; }
+
+  OutlineNode* FindClass(std::string_view name) {
+    const auto it = classIndex_.find(LowerInto(name, key_));
+    return it == classIndex_.end() ? nullptr : it->second;
+  }
+
+  void ParseLine(std::size_t i) {
+    const std::string_view line = lines_[i];
+    if (line.empty()) return;
+
+    // Only an indented line is trimmed: "end;  " in column 1 stays what it is.
+    std::string_view t = line;
+    if (line[0] == ' ' || line[0] == '\t') t = TrimBlanks(t);
+    std::string_view l = LowerInto(t, lower_);
+
+    if (interfaceExpected_ && l == "interface") {
+      interfaceExpected_ = false;
+      interface_->SetData(static_cast<std::int32_t>(i));
+      return;
+    }
+    if (!openClass_.empty() && l == "end;") {
+      openClass_.clear();
+      return;
+    }
+    if (SectionKeyword(l, i)) return;
+
+    if (!openClass_.empty()) {
+      Scope(l, i);
+    } else if (TrimBlanks(l.substr(0, 5)) == "uses") {
+      ReadUsesClause(lines_, i, inImplementation_, interface_, implementation_, tree_);
+    }
+
+    std::string_view prefix;
+    if (l.starts_with("class ")) {
+      t.remove_prefix(6);
+      l.remove_prefix(6);
+      prefix = "class ";
+    }
+    const std::string_view f = l.substr(0, 9);
+
+    // Inside a class body headings are declarations of the class, shown by its methods' bodies.
+    if (openClass_.empty()) {
+      if (f == "procedure" || f == "function ") {
+        Routine(t, l, prefix, i);
+      } else if (f == "construct" || f == "destructo") {
+        ConstructorOrDestructor(t, l, f, i);
+      }
+    }
+
+    switch (FindTypeDeclaration(l)) {
+      case TypeDeclaration::kClass:
+        ClassDeclaration(t, l, i);
+        break;
+      case TypeDeclaration::kRecord:
+        RecordDeclaration(t, i);
+        break;
+      case TypeDeclaration::kNone:
+        break;
+    }
+  }
+
+  // "implementation", "type", "initialization" and "finalization"; true when l was one.
+  bool SectionKeyword(std::string_view l, std::size_t i) {
+    if (!inImplementation_) {
+      if (l == "implementation") {
+        openClass_.clear();
+        inImplementation_ = true;
+        const auto data = static_cast<std::int32_t>(i);
+        procedures_->SetData(data);
+        functions_->SetData(data);
+        implementation_->SetData(data);
+        return true;
+      }
+      if (l == "type") {
+        openClass_.clear();
+        Add(interface_, std::string(l), i, kImageInterface);
+        return true;
+      }
+      return false;
+    }
+    if (l == "initialization" || l == "finalization" || l == "type") {
+      openClass_.clear();
+      Add(implementation_, std::string(l), i, kImageImplementation);
+      return true;
+    }
+    return false;
+  }
+
+  void Scope(std::string_view l, std::size_t i) {
+    const int image = ScopeImage(l);
+    if (image == 0) return;
+    if (ParserOptionOn(ParserOption::CBShowScope)) {
+      if (OutlineNode* cls = FindClass(openClass_)) Add(cls, std::string(l), i, image);
+    }
+    // The declaration node of the open class is the last one its part received.
+    OutlineNode* declaration = Section()->GetLastChild();
+    if (declaration && declaration->ImageIndex() == kImageClass) {
+      Add(declaration, std::string(l), i, image);
+    }
+  }
+
+  // A procedure or function heading. Leaves t as the caption rules cut it and l as the
+  // qualifying class name when there is one, which is what the type declaration check sees.
+  void Routine(std::string_view& t, std::string_view& l, std::string_view prefix, std::size_t i) {
+    const bool isProcedure = l[0] == 'p';
+    int image = isProcedure ? kImageProcedure : kImageFunction;
+    if (!prefix.empty()) image += kImageClassProcedure - kImageProcedure;
+    OutlineNode* entry = isProcedure ? procedures_ : functions_;
+
+    const std::size_t dot = t.find('.');
+    const bool qualified = dot != std::string_view::npos;
+    if (qualified) l = QualifyingClass(t, dot, isProcedure ? 10 : 9);
+
+    if (ParserOptionOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
+
+    if (!inImplementation_) {
+      // In the interface part a qualified heading is no declaration of this unit's own.
+      if (qualified) return;
+      if (ParserOptionOn(ParserOption::CBHideMethodKind)) t = AfterFirstBlank(t);
+      Add(interface_, Concat(prefix, t), i, image);
+      return;
+    }
+
+    OutlineNode* underEntry = nullptr;
+    OutlineNode* underClass = nullptr;
+    if (!qualified || ParserOptionOn(ParserOption::CBShowMethodsUnder)) {
+      std::string caption = ParserOptionOn(ParserOption::CBHideMethodKind)
+                                ? std::string(AfterFirstBlank(t))
+                                : Concat(prefix, t);
+      underEntry = Add(entry, std::move(caption), i, image);
+    }
+    if (qualified) {
+      if (OutlineNode* cls = FindClass(l)) {
+        std::string caption = ParserOptionOn(ParserOption::CBHideMethodKind)
+                                  ? std::string(TextFrom(t, dot + 1))
+                                  : Concat(prefix, t);
+        underClass = Add(cls, std::move(caption), i, image);
+      }
+    }
+    Collect(underClass ? underClass : underEntry);
+  }
+
+  // Constructors and destructors are shown only under their class (or, unqualified, in the
+  // interface part); they never go below the Procedures or Functions entry.
+  void ConstructorOrDestructor(std::string_view& t, std::string_view& l, std::string_view f,
+                               std::size_t i) {
+    const bool isConstructor = f[0] == 'c';
+    const int image = isConstructor ? kImageConstructor : kImageDestructor;
+
+    const std::size_t dot = t.find('.');
+    const bool qualified = dot != std::string_view::npos;
+    l = qualified ? QualifyingClass(t, dot, isConstructor ? 12 : 11) : std::string_view();
+
+    if (qualified && ParserOptionOn(ParserOption::CBHideMethodKind)) t = TextFrom(t, dot + 1);
+    if (ParserOptionOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
+
+    if (!inImplementation_) {
+      if (!qualified) Add(interface_, std::string(t), i, image);
+      return;
+    }
+    if (qualified) {
+      if (OutlineNode* cls = FindClass(l)) Collect(Add(cls, std::string(t), i, image));
+    }
+  }
+
+  void Collect(OutlineNode* node) {
+    if (collect_ && node) collect_->push_back(node);
+  }
+
+  void ClassDeclaration(std::string_view t, std::string_view l, std::size_t i) {
+    // Any declaration ends the body being read, even one that is skipped below.
+    openClass_.clear();
+    const bool oneLiner = l.find(';') != std::string_view::npos;
+    if (oneLiner) {
+      // TFoo = class(TBar); adds nothing to its parent; TFoo = class; and TFooClass = class of
+      // TFoo; are forwards.
+      const bool hasParent = l.find('(') != std::string_view::npos;
+      if (hasParent && ParserOptionOn(ParserOption::CBIgnoreEZInheritance)) return;
+      if (!hasParent && ParserOptionOn(ParserOption::CBIgnoreForwards)) return;
+    }
+    // A blank in the name means this is no declaration ("if x = classic then") or one written
+    // after the type keyword, which is not recognised.
+    const std::string_view name = TrimBlanks(BeforeEquals(t));
+    if (name.find(' ') != std::string_view::npos) return;
+
+    const std::string caption(TrimBlanks(t));
+    Add(Section(), caption, i, kImageClass);
+    OutlineNode* cls = Add(classes_, caption, i, kImageClass);
+    // A later declaration of the same name (the full one after a forward) takes the methods.
+    classIndex_.insert_or_assign(std::string(LowerInto(name, key_)), cls);
+    if (!oneLiner) openClass_.assign(name);
+  }
+
+  void RecordDeclaration(std::string_view t, std::size_t i) {
+    openClass_.clear();
+    const std::string_view name = TrimBlanks(BeforeEquals(t));
+    if (name.find(' ') != std::string_view::npos) return;
+
+    // A record opens no body: its fields are read as ordinary lines.
+    const std::string caption(TrimBlanks(t));
+    Add(Section(), caption, i, kImageRecord);
+    if (ParserOptionOn(ParserOption::CBIncludeRecordsInClassTree)) {
+      Add(classes_, caption, i, kImageRecord);
+    }
+  }
+
+  void Finish() {
+    classIndex_.clear();
+    if (ParserOptionOn(ParserOption::CBSortTheNodes)) {
+      // The Implementation entry keeps the source order, and so does everything deeper than
+      // the methods of a class.
+      for (OutlineNode* entry : {classes_, interface_, procedures_, functions_}) {
+        tree_.SortChildren(entry);
+      }
+      for (int k = 0; k < classes_->Count(); ++k) {
+        if (classes_->Item(k)->HasChildren()) tree_.SortChildren(classes_->Item(k));
+      }
+    }
+    if (classes_->Count() == 1) tree_.Expand(classes_->Item(0));
+  }
+
+  LineViews lines_;
+  OutlineTree& tree_;
+  CollectList* collect_;
+
+  OutlineNode* classes_;
+  OutlineNode* interface_;
+  OutlineNode* implementation_;
+  OutlineNode* procedures_;
+  OutlineNode* functions_;
+
+  bool inImplementation_ = false;
+  bool interfaceExpected_ = true;
+  std::string openClass_;  // the class whose body is being read; empty when none
+  // Class nodes by lower-case name, so that lookups ignore letter case.
+  std::map<std::string, OutlineNode*, std::less<>> classIndex_;
+
+  std::string lower_;  // L of the current line
+  std::string key_;    // lower-case class name of a lookup
+};
+
+}  // namespace
+
+void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect) {
+  UnitParser(lines, parent, tree, collect).Run();
+}
+
 void ParseLines(const LineList& lines, OutlineNode* parent, OutlineTree& tree,
                 CollectList* collect) {
-  (void)lines, (void)parent, (void)tree, (void)collect;
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  ParseLines(LineViews(views), parent, tree, collect);
 }
 
 }  // namespace veltrane

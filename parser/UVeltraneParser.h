@@ -13,4 +13,8 @@ namespace veltrane {
 void ParseLines(const LineList& lines, OutlineNode* parent, OutlineTree& tree,
                 CollectList* collect = nullptr);
 
+// The same over views of the lines, for callers that hold the text themselves.
+void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree,
+                CollectList* collect = nullptr);
+
 }  // namespace veltrane

@@ -4,20 +4,40 @@
 
 namespace veltrane {
 
-LineList SplitLines(std::string_view text) {
+namespace {
+
+template <typename Lines>
+void Split(std::string_view text, Lines& lines) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-  LineList lines;
+  lines.clear();
+  lines.reserve(text.size() / 32 + 1);
   const char* p = text.data();
   const char* const end = p + text.size();
+  // Lone CRs are rare: find the next LF quickly, then look for a CR before it.
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', text.size()));
   while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
-    lines.emplace_back(p, q);
-    if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-    p = q + 1;
+    if (lf && lf < p) lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* stop = lf ? lf : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+    if (cr) {
+      lines.emplace_back(p, cr - p);
+      p = (cr + 1 == lf) ? lf + 1 : cr + 1;
+    } else {
+      lines.emplace_back(p, stop - p);
+      p = stop + 1;
+    }
   }
+}
+
+}  // namespace
+
+LineList SplitLines(std::string_view text) {
+  LineList lines;
+  Split(text, lines);
   return lines;
 }
+
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) { Split(text, lines); }
 
 std::string JoinLines(const LineList& lines) {
   std::size_t size = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace veltrane {
@@ -36,6 +37,14 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
+    // Sources are mostly ASCII: skip eight such bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -67,15 +76,15 @@ bool IsValidUtf8(std::string_view bytes) {
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else if (c < 0xA0) {
-      AppendUtf8(out, kCp1252High[c - 0x80]);
-    } else {
-      AppendUtf8(out, c);
-    }
+  std::size_t k = 0;
+  while (k < bytes.size()) {
+    std::size_t run = k;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    out.append(bytes.data() + k, run - k);
+    if (run == bytes.size()) break;
+    const auto c = static_cast<unsigned char>(bytes[run]);
+    AppendUtf8(out, c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    k = run + 1;
   }
   return out;
 }
@@ -92,37 +101,43 @@ std::string DecodeSourceBytes(std::string_view bytes) {
   return text;
 }
 
-FileText ReadFileBytes(const std::string& path) {
-  FileText result;
+bool ReadFileInto(const std::string& path, std::string& bytes, std::string& error) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    result.error = std::strerror(errno);
-    return result;
+    error = std::strerror(errno);
+    return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    result.error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
     ::close(fd);
-    return result;
+    return false;
   }
-  result.text.resize(static_cast<std::size_t>(st.st_size));
+  // One byte more than the size, so that reaching the end needs no second allocation.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t got = 0;
   for (;;) {
-    if (got == result.text.size()) result.text.resize(got + 65536);  // the file grew
-    const ssize_t n = ::read(fd, result.text.data() + got, result.text.size() - got);
+    if (got == bytes.size()) bytes.resize(got + 65536);  // the file grew
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      result.error = std::strerror(errno);
+      error = std::strerror(errno);
       ::close(fd);
-      result.text.clear();
-      return result;
+      bytes.clear();
+      return false;
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  result.text.resize(got);
-  result.ok = true;
+  bytes.resize(got);
+  return true;
+}
+
+FileText ReadFileBytes(const std::string& path) {
+  FileText result;
+  result.ok = ReadFileInto(path, result.text, result.error);
   return result;
 }
 

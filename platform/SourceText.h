@@ -24,6 +24,9 @@ struct FileText {
   std::string error;  // why the file could not be read, when not ok
 };
 
+// Reads a regular file whole into bytes, whose storage may be reused from call to call.
+bool ReadFileInto(const std::string& path, std::string& bytes, std::string& error);
+
 // Reads a regular file whole; a missing file, a directory or a denied read is an error.
 FileText ReadFileBytes(const std::string& path);
 

@@ -1,0 +1,73 @@
+// ParseLines from a line list to a finished tree, on the largest units and the whole corpus.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "parser/UVeltraneParser.h"
+#include "platform/SourceText.h"
+#include "tests/support/FpcCorpus.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct Source {
+  LineList lines;
+  std::size_t bytes = 0;
+};
+
+Source Load(const std::string& path) {
+  FileText file = ReadSourceFile(path);
+  if (!file.ok) {
+    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), file.error.c_str());
+    std::exit(1);
+  }
+  return {SplitLines(file.text), file.text.size()};
+}
+
+void ParseOne(benchmark::State& state, const char* relative) {
+  const Source source = Load(corpus::Path(relative));
+  for (auto _ : state) {
+    OutlineTree tree;
+    CollectList collect;
+    ParseLines(source.lines, nullptr, tree, &collect);
+    benchmark::DoNotOptimize(tree.RootCount());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.bytes));
+  state.counters["lines"] = static_cast<double>(source.lines.size());
+}
+
+void BM_ParseLines_sharepoint(benchmark::State& state) {
+  ParseOne(state, "packages/odata/src/sharepoint.pp");
+}
+void BM_ParseLines_pasresolver(benchmark::State& state) {
+  ParseOne(state, "packages/fcl-passrc/src/pasresolver.pp");
+}
+
+void BM_ParseLines_corpus(benchmark::State& state) {
+  static const std::vector<Source> sources = [] {
+    std::vector<Source> all;
+    for (const std::string& file : corpus::PascalFiles()) all.push_back(Load(file));
+    return all;
+  }();
+  std::size_t bytes = 0;
+  for (const Source& s : sources) bytes += s.bytes;
+  for (auto _ : state) {
+    for (const Source& s : sources) {
+      OutlineTree tree;
+      CollectList collect;
+      ParseLines(s.lines, nullptr, tree, &collect);
+      benchmark::DoNotOptimize(tree.RootCount());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["files"] = static_cast<double>(sources.size());
+}
+
+BENCHMARK(BM_ParseLines_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLines_pasresolver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLines_corpus)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

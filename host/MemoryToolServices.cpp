@@ -1,0 +1,74 @@
+#include "host/MemoryToolServices.h"
+
+#include "host/MemoryEditor.h"
+#include "host/MemoryMenu.h"
+#include "platform/SourceText.h"
+
+namespace veltrane::memhost {
+
+namespace {
+
+class ToolServices final : public TIToolServices {
+ public:
+  explicit ToolServices(std::shared_ptr<HostState> state) : state_(std::move(state)) {}
+
+  std::string GetCurrentFile() override { return state_->currentFile; }
+  std::string GetProjectName() override { return state_->projectName; }
+
+  std::unique_ptr<TIModuleInterface> GetModuleInterface(const std::string& FileName) override {
+    auto document = state_->Find(FileName);
+    if (!document) return nullptr;
+    return NewModule(state_, std::move(document));
+  }
+
+  bool IsFileOpen(const std::string& FileName) override {
+    return state_->Find(FileName) != nullptr;
+  }
+
+  bool OpenFile(const std::string& FileName) override {
+    if (state_->onOpenFile) state_->onOpenFile(FileName);
+    return OpenFromDisk(*state_, FileName).empty();
+  }
+
+  bool EnumProjectUnits(const TProjectEnumProc& Proc, void* Param) override {
+    // A copy, so that a callback changing the project does not disturb the walk.
+    const auto entries = state_->projectUnits;
+    for (const auto& entry : entries) {
+      if (!Proc(Param, entry.fileName, entry.unitName, entry.formName)) return false;
+    }
+    return true;
+  }
+
+  std::string GetUnitName(int Index) override {
+    if (Index < 0 || Index >= std::ssize(state_->projectUnits)) return {};
+    return state_->projectUnits[Index].fileName;
+  }
+
+  std::string GetBaseRegistryKey() override { return "Software\\Borland\\Delphi\\4.0"; }
+
+  std::unique_ptr<TIMainMenuIntf> GetMainMenu() override {
+    if (!state_->menuBar) return nullptr;
+    return NewMainMenu(state_);
+  }
+
+ private:
+  std::shared_ptr<HostState> state_;
+};
+
+}  // namespace
+
+std::string OpenFromDisk(HostState& state, const std::string& path) {
+  if (!state.Find(path)) {
+    FileText file = ReadSourceFile(path);
+    if (!file.ok) return path + ": " + file.error;
+    state.Open(path, std::move(file.text));
+  }
+  state.currentFile = path;
+  return {};
+}
+
+std::unique_ptr<TIToolServices> NewToolServices(std::shared_ptr<HostState> state) {
+  return std::make_unique<ToolServices>(std::move(state));
+}
+
+}  // namespace veltrane::memhost

@@ -1,0 +1,104 @@
+// veltrane-outline: prints the outline tree of each file, as the navigator would build it.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/OutlineText.h"
+#include "parser/ParserSettings.h"
+#include "parser/UVeltraneParser.h"
+#include "platform/SourceText.h"
+
+namespace {
+
+using namespace veltrane;
+
+class CommandLineSettings final : public ParserSettings {
+ public:
+  CommandLineSettings() {
+    for (int k = 0; k < kParserOptionCount; ++k)
+      on_[k] = DefaultParserOption(static_cast<ParserOption>(k));
+  }
+  bool IsOn(ParserOption option) const override { return on_[static_cast<int>(option)]; }
+  void Set(ParserOption option, bool on) { on_[static_cast<int>(option)] = on; }
+
+ private:
+  bool on_[kParserOptionCount];
+};
+
+struct Options {
+  CommandLineSettings settings;
+  bool collect = false;
+  std::vector<std::string> files;
+};
+
+int Usage() {
+  std::fputs(
+      "usage: veltrane-outline [--on NAME]... [--off NAME]... [--collect] FILE...\n"
+      "NAME: CBIgnoreForwards, CBIgnoreEZInheritance, CBSortTheNodes, CBHideMethodKind,\n"
+      "      CBHideClassParameters, CBIncludeRecordsInClassTree, CBShowScope, CBShowMethodsUnder\n",
+      stderr);
+  return 2;
+}
+
+// Returns false on a usage error.
+bool ParseArguments(int argc, char** argv, Options& options) {
+  bool onlyFiles = false;
+  for (int k = 1; k < argc; ++k) {
+    const char* arg = argv[k];
+    if (onlyFiles || arg[0] != '-' || arg[1] == '\0') {
+      options.files.emplace_back(arg);
+    } else if (std::strcmp(arg, "--") == 0) {
+      onlyFiles = true;
+    } else if (std::strcmp(arg, "--collect") == 0) {
+      options.collect = true;
+    } else if (std::strcmp(arg, "--on") == 0 || std::strcmp(arg, "--off") == 0) {
+      ParserOption option;
+      if (k + 1 >= argc || !ParserOptionByName(argv[k + 1], option)) return false;
+      options.settings.Set(option, arg[3] == 'n');
+      ++k;
+    } else {
+      return false;
+    }
+  }
+  return !options.files.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) return Usage();
+  SetParserSettings(&options.settings);
+
+  int status = 0;
+  std::string out;
+  std::string text;  // storage reused from file to file
+  std::string error;
+  std::vector<std::string_view> lines;
+  for (const std::string& file : options.files) {
+    if (!ReadFileInto(file, text, error)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "veltrane-outline: cannot read %s: %s\n", file.c_str(), error.c_str());
+      status = 1;
+      continue;
+    }
+    DecodeSourceText(text);
+    SplitLines(text, lines);
+    OutlineTree tree;
+    CollectList collect;
+    ParseLines(LineViews(lines), nullptr, tree, options.collect ? &collect : nullptr);
+    out.clear();
+    out += "# ";
+    out += file;
+    out += '\n';
+    AppendOutlineText(tree, out);
+    if (options.collect) AppendCollectText(collect, out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  SetParserSettings(nullptr);
+  if (std::fflush(stdout) != 0) return 1;
+  return status;
+}
