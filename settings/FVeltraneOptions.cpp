@@ -1,7 +1,5 @@
 #include "settings/FVeltraneOptions.h"
 
-#include <cstring>
-
 #include "platform/CommaText.h"
 
 namespace veltrane {
@@ -17,13 +15,8 @@ void FinalizeFVeltraneOptions() {
 }
 
 TVeltraneOptions::ParserOptions::ParserOptions(TVeltraneOptions& options) {
-  const auto bools = options.LeadingBools();
-  for (int k = 0; k < kParserOptionCount; ++k) {
-    const char* name = ParserOptionName(static_cast<ParserOption>(k));
-    for (const BoolSetting& setting : bools) {
-      if (std::strcmp(setting.name, name) == 0) holders_[k] = setting.holder;
-    }
-  }
+  for (int k = 0; k < kParserOptionCount; ++k)
+    holders_[k] = options.BoolHolder(ParserOptionName(static_cast<ParserOption>(k)));
 }
 
 bool TVeltraneOptions::ParserOptions::IsOn(ParserOption option) const {

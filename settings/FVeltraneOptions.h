@@ -51,6 +51,8 @@ class TVeltraneOptions final : public TForm {
 
   // The ten Bools from CBIgnoreForwards to CBShowMethodsUnder, in the order they are stored.
   std::array<BoolSetting, 10> LeadingBools();
+  // The holder of one of them by its value name ("CBSortTheNodes"), or none.
+  TButtonControl* BoolHolder(std::string_view name);
 
   // Page "Class Parser".
   TPageControl PageControl{"PageControl"};

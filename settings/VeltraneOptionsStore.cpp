@@ -25,6 +25,13 @@ std::array<BoolSetting, 10> TVeltraneOptions::LeadingBools() {
            {"CBShowMethodsUnder", true, &CBShowMethodsUnder}}};
 }
 
+TButtonControl* TVeltraneOptions::BoolHolder(std::string_view name) {
+  for (const BoolSetting& setting : LeadingBools()) {
+    if (name == setting.name) return setting.holder;
+  }
+  return nullptr;
+}
+
 // The host's own keys say where its sources are; without them the built-in captions stay.
 void TVeltraneOptions::DetectStandardVclPaths() {
   TRegistry reg;

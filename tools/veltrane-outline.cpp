@@ -9,7 +9,9 @@
 #include "parser/OutlineText.h"
 #include "parser/ParserSettings.h"
 #include "parser/UVeltraneParser.h"
+#include "platform/ScriptedToolkit.h"
 #include "platform/SourceText.h"
+#include "settings/FVeltraneOptions.h"
 
 namespace {
 
@@ -28,17 +30,25 @@ class CommandLineSettings final : public ParserSettings {
   bool on_[kParserOptionCount];
 };
 
+struct Switch {
+  ParserOption option;
+  bool on;
+};
+
 struct Options {
   CommandLineSettings settings;
+  std::vector<Switch> switches;  // in command-line order, for the settings loaded from the store
+  bool registry = false;
   bool collect = false;
   std::vector<std::string> files;
 };
 
 int Usage() {
   std::fputs(
-      "usage: veltrane-outline [--on NAME]... [--off NAME]... [--collect] FILE...\n"
+      "usage: veltrane-outline [--registry] [--on NAME]... [--off NAME]... [--collect] FILE...\n"
       "NAME: CBIgnoreForwards, CBIgnoreEZInheritance, CBSortTheNodes, CBHideMethodKind,\n"
-      "      CBHideClassParameters, CBIncludeRecordsInClassTree, CBShowScope, CBShowMethodsUnder\n",
+      "      CBHideClassParameters, CBIncludeRecordsInClassTree, CBShowScope, CBShowMethodsUnder\n"
+      "--registry: start from the settings stored for the add-in instead of the defaults\n",
       stderr);
   return 2;
 }
@@ -54,10 +64,13 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       onlyFiles = true;
     } else if (std::strcmp(arg, "--collect") == 0) {
       options.collect = true;
+    } else if (std::strcmp(arg, "--registry") == 0) {
+      options.registry = true;
     } else if (std::strcmp(arg, "--on") == 0 || std::strcmp(arg, "--off") == 0) {
       ParserOption option;
       if (k + 1 >= argc || !ParserOptionByName(argv[k + 1], option)) return false;
       options.settings.Set(option, arg[3] == 'n');
+      options.switches.push_back({option, arg[3] == 'n'});
       ++k;
     } else {
       return false;
@@ -66,12 +79,28 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return !options.files.empty();
 }
 
+// Loads the settings as the add-in does; the options instance then answers the parser, and the
+// switches change its check boxes as the user would.
+void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
+  toolkit.onLine = [](const std::string& line) {
+    std::fprintf(stderr, "veltrane-outline: %s\n", line.c_str());
+  };
+  SetToolkit(&toolkit);
+  VeltraneOptions = std::make_unique<TVeltraneOptions>();
+  for (const Switch& s : options.switches)
+    VeltraneOptions->BoolHolder(ParserOptionName(s.option))->SetChecked(s.on);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
-  SetParserSettings(&options.settings);
+  ScriptedToolkit toolkit;
+  if (options.registry)
+    LoadStoredSettings(options, toolkit);
+  else
+    SetParserSettings(&options.settings);
 
   int status = 0;
   std::string out;
@@ -98,6 +127,8 @@ int main(int argc, char** argv) {
     if (options.collect) AppendCollectText(collect, out);
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
+  VeltraneOptions.reset();
+  SetToolkit(nullptr);
   SetParserSettings(nullptr);
   if (std::fflush(stdout) != 0) return 1;
   return status;
