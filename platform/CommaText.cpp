@@ -4,9 +4,7 @@ namespace veltrane {
 
 namespace {
 
-bool IsBlankOrControl(unsigned char c) {
-  return c >= 1 && c <= 32;
-}
+bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= 32; }
 
 }  // namespace
 

@@ -199,7 +199,7 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, s
       entry.isValue = true;
       // A hex value continues on the next line after a trailing backslash.
       if (entry.value.type == RegistryValueType::Other) {
-        while (!trimmed.empty() && Trim(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
+        while (Trim(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
           entry.raw += '\n';
           entry.raw += lines[++k];
         }

@@ -8,7 +8,6 @@ namespace veltrane {
 namespace {
 
 constexpr const char* kOptionsKey = "Software\\Veltrane";
-constexpr int kDefaultEntryCount = 11;
 
 }  // namespace
 
@@ -99,7 +98,8 @@ void TVeltraneOptions::LoadSettings() {
 
   // An entry the combo box does not have focuses the default one.
   const int entry = reg.ReadInteger("CBDefaultEntry").value_or(0);
-  CBDefaultEntry.ItemIndex = entry >= 0 && entry < kDefaultEntryCount ? entry : 0;
+  CBDefaultEntry.ItemIndex =
+      entry >= 0 && entry < static_cast<int>(CBDefaultEntry.Items.size()) ? entry : 0;
 
   CBRememberDrills.SetChecked(reg.ReadBool("CBRememberDrills").value_or(false));
   CBToolBar.SetChecked(reg.ReadBool("ToolBar").value_or(true));
