@@ -1,5 +1,7 @@
 #include "parser/OutlineTree.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -76,10 +78,8 @@ OutlineNode* OutlineTree::AddChild(OutlineNode* parent, std::string caption, std
 bool OutlineTree::CaptionLess(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t k = 0; k < n; ++k) {
-    auto ca = static_cast<unsigned char>(a[k]);
-    auto cb = static_cast<unsigned char>(b[k]);
-    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+    const auto ca = static_cast<unsigned char>(LowerAscii(a[k]));
+    const auto cb = static_cast<unsigned char>(LowerAscii(b[k]));
     if (ca != cb) return ca < cb;
   }
   if (a.size() != b.size()) return a.size() < b.size();

@@ -6,7 +6,7 @@
 
 #include "parser/OutlineImages.h"
 #include "parser/ParserSettings.h"
-#include "parser/ParserText.h"
+#include "platform/AsciiText.h"
 #include "parser/UVeltraneParser.h"
 #include "parser/UsesClause.h"
 

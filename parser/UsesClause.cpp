@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "parser/OutlineImages.h"
-#include "parser/ParserText.h"
+#include "platform/AsciiText.h"
 #include "platform/CommaText.h"
 
 namespace veltrane {
@@ -102,7 +102,7 @@ void ReadUsesClause(LineViews lines, std::size_t i, bool implementation,
     unit->SetImageIndex(kImageUnit);
     tree.AddChild(unit, "token");  // filled with the unit's outline on expansion
     // A program's "Unit1 in 'Unit1.pas'" names the unit once; its file name is not a unit.
-    if (k + 1 < items.size() && EqualsIgnoringCase(items[k + 1], "in")) k += 2;
+    if (k + 1 < items.size() && SameText(items[k + 1], "in")) k += 2;
   }
 }
 

@@ -1,20 +1,15 @@
 #include "platform/CommaText.h"
 
+#include "platform/AsciiText.h"
+
 namespace veltrane {
-
-namespace {
-
-bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= 32; }
-
-}  // namespace
 
 std::vector<std::string> ReadCommaText(std::string_view text) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   std::vector<std::string> items;
   std::size_t p = 0;
   const std::size_t n = text.size();
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  while (p < n && IsBlankOrControl(at(p))) ++p;
+  while (p < n && IsBlankOrControl(text[p])) ++p;
   while (p < n) {
     std::string item;
     if (text[p] == '"') {
@@ -33,14 +28,14 @@ std::vector<std::string> ReadCommaText(std::string_view text) {
       }
     } else {
       const std::size_t start = p;
-      while (p < n && at(p) > 32 && text[p] != ',') ++p;
+      while (p < n && !IsBlankOrControl(text[p]) && text[p] != ',') ++p;
       item.assign(text.substr(start, p - start));
     }
     items.push_back(std::move(item));
-    while (p < n && IsBlankOrControl(at(p))) ++p;
+    while (p < n && IsBlankOrControl(text[p])) ++p;
     if (p < n && text[p] == ',') {
       ++p;
-      while (p < n && IsBlankOrControl(at(p))) ++p;
+      while (p < n && IsBlankOrControl(text[p])) ++p;
     }
   }
   return items;

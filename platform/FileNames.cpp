@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane {
 

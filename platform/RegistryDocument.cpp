@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane {
 

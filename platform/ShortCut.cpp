@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane {
 
@@ -73,12 +73,6 @@ std::optional<std::uint8_t> KeyOfName(std::string_view name) {
     if (SameText(name, k.name)) return k.key;
   }
   return std::nullopt;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Loading and storing the settings under HKEY_CURRENT_USER\Software\Veltrane.
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 #include "platform/Registry.h"
 #include "settings/FVeltraneOptions.h"
 

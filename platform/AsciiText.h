@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers shared by the outline parser and the uses clause reader. Everything works
-// on views into the source lines, so classifying a line allocates nothing.
+// ASCII-only text helpers: letter case folding and trimming. Bytes from 0x80 pass unchanged,
+// so UTF-8 text stays intact.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,26 +10,7 @@
 
 namespace veltrane {
 
-// Blanks in the sense of trimming: every character with a code from 0 to 32.
-inline bool IsBlankOrControl(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-inline std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlankOrControl(text[first])) ++first;
-  while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-// The rest of the text from a 0-based index; empty when the index lies beyond the end.
-inline std::string_view TextFrom(std::string_view text, std::size_t index) {
-  return index < text.size() ? text.substr(index) : std::string_view();
-}
-
-// Only A to Z are mapped, so that UTF-8 bytes pass unchanged. Branch-free, so that the loop
-// below vectorises.
+// Only A to Z are mapped. Branch-free, so that loops over it vectorise.
 inline char LowerAscii(char c) {
   const bool upper = static_cast<unsigned char>(c - 'A') < 26;
   return static_cast<char>(c | (upper << 5));
@@ -47,7 +28,7 @@ inline std::uint64_t LowerAscii8(std::uint64_t x) {
 }
 
 // Writes the lower-case copy of text into buffer (reused between calls, and only ever grown so
-// that no line pays for clearing it) and returns a view of the copy.
+// that no call pays for clearing it) and returns a view of the copy.
 inline std::string_view LowerInto(std::string_view text, std::string& buffer) {
   const std::size_t n = text.size();
   if (buffer.size() < n) buffer.resize(n);
@@ -63,12 +44,26 @@ inline std::string_view LowerInto(std::string_view text, std::string& buffer) {
   return {out, n};
 }
 
-inline bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (LowerAscii(text[k]) != lower[k]) return false;
-  }
-  return true;
+std::string LowerAsciiText(std::string_view s);
+
+// True when a and b differ at most in the letter case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
+
+// Blanks in the sense of trimming: every character with a code from 0 to 32.
+inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Removes the blanks and control characters at both ends.
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsBlankOrControl(text[first])) ++first;
+  while (last > first && IsBlankOrControl(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// The rest of the text from a 0-based index; empty when the index lies beyond the end.
+inline std::string_view TextFrom(std::string_view text, std::size_t index) {
+  return index < text.size() ? text.substr(index) : std::string_view();
 }
 
 }  // namespace veltrane

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "parser/ParserText.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane {
 namespace {
