@@ -36,8 +36,7 @@ struct Switch {
 };
 
 struct Options {
-  CommandLineSettings settings;
-  std::vector<Switch> switches;  // in command-line order, for the settings loaded from the store
+  std::vector<Switch> switches;  // in command-line order: the last one for a setting holds
   bool registry = false;
   bool collect = false;
   std::vector<std::string> files;
@@ -69,7 +68,6 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     } else if (std::strcmp(arg, "--on") == 0 || std::strcmp(arg, "--off") == 0) {
       ParserOption option;
       if (k + 1 >= argc || !ParserOptionByName(argv[k + 1], option)) return false;
-      options.settings.Set(option, arg[3] == 'n');
       options.switches.push_back({option, arg[3] == 'n'});
       ++k;
     } else {
@@ -97,10 +95,13 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
   ScriptedToolkit toolkit;
-  if (options.registry)
+  CommandLineSettings settings;
+  if (options.registry) {
     LoadStoredSettings(options, toolkit);
-  else
-    SetParserSettings(&options.settings);
+  } else {
+    for (const Switch& s : options.switches) settings.Set(s.option, s.on);
+    SetParserSettings(&settings);
+  }
 
   int status = 0;
   std::string out;
