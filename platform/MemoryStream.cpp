@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace veltrane {
 
@@ -45,9 +46,10 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::Reserve(std::size_t Capacity) {
-  auto memory = std::make_unique_for_overwrite<char[]>(Capacity);
-  if (FSize > 0) std::memcpy(memory.get(), FMemory.get(), FSize);
-  FMemory = std::move(memory);
+  char* memory = static_cast<char*>(std::realloc(FMemory.get(), Capacity));
+  if (!memory) throw std::bad_alloc();
+  (void)FMemory.release();
+  FMemory.reset(memory);
   FCapacity = Capacity;
 }
 

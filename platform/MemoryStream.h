@@ -2,6 +2,7 @@
 // A growable block of bytes with a size and a position, as the toolkit's memory stream.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 namespace veltrane {
@@ -34,7 +35,11 @@ class TMemoryStream {
  private:
   void Reserve(std::size_t Capacity);
 
-  std::unique_ptr<char[]> FMemory;
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  // Held by malloc, so that growing is a realloc: a large block is remapped, not copied.
+  std::unique_ptr<char, Free> FMemory;
   std::size_t FCapacity = 0;
   std::size_t FSize = 0;
   std::size_t FPosition = 0;
