@@ -18,7 +18,9 @@ void OutlineNode::SetImageIndex(int image) {
   if (auto* l = tree_->Direct()) l->NodeChanged(this);
 }
 
-OutlineNode* OutlineNode::Parent() const { return tree_->Outer(parent_); }
+OutlineNode* OutlineNode::Parent() const {
+  return tree_->Outer(parent_);
+}
 
 int OutlineNode::Level() const {
   int level = 0;
@@ -47,8 +49,7 @@ void OutlineNode::Reindex(std::size_t from) {
   for (std::size_t k = from; k < children_.size(); ++k) children_[k]->index_ = static_cast<int>(k);
 }
 
-OutlineTree::OutlineTree()
-    : root_(new OutlineNode(this, nullptr, std::string(), 0)) {}
+OutlineTree::OutlineTree() : root_(new OutlineNode(this, nullptr, std::string(), 0)) {}
 
 OutlineTree::~OutlineTree() = default;
 
@@ -91,8 +92,9 @@ void OutlineTree::SortChildren(OutlineNode* parent) {
   if (p->Count() < 2) return;
   auto* l = Direct();
   if (l) l->ChildrenAboutToBeReordered(parent);
-  std::stable_sort(p->children_.begin(), p->children_.end(),
-                   [](const auto& a, const auto& b) { return CaptionLess(a->caption_, b->caption_); });
+  std::stable_sort(p->children_.begin(), p->children_.end(), [](const auto& a, const auto& b) {
+    return CaptionLess(a->caption_, b->caption_);
+  });
   p->Reindex(0);
   if (l) l->ChildrenReordered(parent);
 }
@@ -147,7 +149,9 @@ void OutlineTree::Clear() {
   if (l) l->Reset();
 }
 
-void OutlineTree::BeginUpdate() { ++updateDepth_; }
+void OutlineTree::BeginUpdate() {
+  ++updateDepth_;
+}
 
 void OutlineTree::EndUpdate() {
   if (updateDepth_ == 0) return;

@@ -6,9 +6,9 @@
 
 #include "parser/OutlineImages.h"
 #include "parser/ParserSettings.h"
-#include "platform/AsciiText.h"
 #include "parser/UVeltraneParser.h"
 #include "parser/UsesClause.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane {
 

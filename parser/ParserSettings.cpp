@@ -9,7 +9,7 @@ namespace {
 const ParserSettings* gSettings = nullptr;
 
 constexpr const char* kNames[kParserOptionCount] = {
-    "CBIgnoreForwards",  "CBIgnoreEZInheritance",       "CBSortTheNodes", "CBHideMethodKind",
+    "CBIgnoreForwards",      "CBIgnoreEZInheritance",       "CBSortTheNodes", "CBHideMethodKind",
     "CBHideClassParameters", "CBIncludeRecordsInClassTree", "CBShowScope",    "CBShowMethodsUnder"};
 
 }  // namespace
@@ -18,7 +18,9 @@ bool DefaultParserOption(ParserOption option) {
   return option == ParserOption::CBHideMethodKind || option == ParserOption::CBShowMethodsUnder;
 }
 
-const char* ParserOptionName(ParserOption option) { return kNames[static_cast<int>(option)]; }
+const char* ParserOptionName(ParserOption option) {
+  return kNames[static_cast<int>(option)];
+}
 
 bool ParserOptionByName(const char* name, ParserOption& option) {
   for (int k = 0; k < kParserOptionCount; ++k) {
@@ -30,7 +32,9 @@ bool ParserOptionByName(const char* name, ParserOption& option) {
   return false;
 }
 
-void SetParserSettings(const ParserSettings* settings) { gSettings = settings; }
+void SetParserSettings(const ParserSettings* settings) {
+  gSettings = settings;
+}
 
 bool ParserOptionOn(ParserOption option) {
   return gSettings ? gSettings->IsOn(option) : DefaultParserOption(option);

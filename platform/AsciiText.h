@@ -50,7 +50,9 @@ std::string LowerAsciiText(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
 
 // Blanks in the sense of trimming: every character with a code from 0 to 32.
-inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+inline bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 
 // Removes the blanks and control characters at both ends.
 inline std::string_view TrimBlanks(std::string_view text) {

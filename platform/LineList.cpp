@@ -37,7 +37,9 @@ LineList SplitLines(std::string_view text) {
   return lines;
 }
 
-void SplitLines(std::string_view text, std::vector<std::string_view>& lines) { Split(text, lines); }
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  Split(text, lines);
+}
 
 std::string JoinLines(const LineList& lines) {
   std::size_t size = 0;

@@ -17,7 +17,9 @@ std::string Text(const OutlineTree& tree) {
   return out;
 }
 
-std::string Name(const OutlineNode* node) { return node ? node->Caption() : "root"; }
+std::string Name(const OutlineNode* node) {
+  return node ? node->Caption() : "root";
+}
 
 class Recorder final : public OutlineTreeListener {
  public:
@@ -68,8 +70,8 @@ TEST(OutlineTree, navigation_followsTheOrderOfAddition) {
 TEST(OutlineTree, sortChildren_isStableAndFoldsAsciiCaseOnly) {
   OutlineTree tree;
   OutlineNode* parent = tree.AddChild(nullptr, "p");
-  const char* captions[] = {"beta", "Alpha", "alpha", "_x", "Zeta", "ALPHA", "alpha", "ab",
-                            "\xC3\xA9t\xC3\xA9", "b"};
+  const char* captions[] = {
+      "beta", "Alpha", "alpha", "_x", "Zeta", "ALPHA", "alpha", "ab", "\xC3\xA9t\xC3\xA9", "b"};
   for (int k = 0; k < 10; ++k) tree.AddChild(parent, captions[k], k);
   OutlineNode* child = tree.AddChild(parent->Item(0), "c");
   tree.SortChildren(parent);
@@ -79,7 +81,8 @@ TEST(OutlineTree, sortChildren_isStableAndFoldsAsciiCaseOnly) {
     EXPECT_EQ(parent->Item(k)->Index(), k);
   }
   // '_' (0x5F) sorts before letters once they are folded to lower case (0x61 and up).
-  EXPECT_EQ(order, "_x/3 ab/7 ALPHA/5 Alpha/1 alpha/2 alpha/6 b/9 beta/0 Zeta/4 \xC3\xA9t\xC3\xA9/8 ");
+  EXPECT_EQ(order,
+            "_x/3 ab/7 ALPHA/5 Alpha/1 alpha/2 alpha/6 b/9 beta/0 Zeta/4 \xC3\xA9t\xC3\xA9/8 ");
   EXPECT_EQ(child->Parent()->Caption(), "beta");
 }
 

@@ -28,7 +28,8 @@ TEST(SplitLines, breaksEndLinesAsTheEditorDoes) {
       {std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
       {std::string("\0a", 2), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 TEST(SplitLines, joinedLinesSplitBackTheSame) {
@@ -43,16 +44,16 @@ TEST(DecodeSourceBytes, keepsUtf8AndReadsAnythingElseAsWindows1252) {
     std::string text;
   } cases[] = {
       {"plain", "plain"},
-      {"\xEF\xBB\xBFunit", "unit"},                     // byte-order mark dropped
-      {"caf\xC3\xA9", "caf\xC3\xA9"},                  // valid UTF-8 stays
-      {"caf\xE9", "caf\xC3\xA9"},                      // Latin-1 letter
+      {"\xEF\xBB\xBFunit", "unit"},                                  // byte-order mark dropped
+      {"caf\xC3\xA9", "caf\xC3\xA9"},                                // valid UTF-8 stays
+      {"caf\xE9", "caf\xC3\xA9"},                                    // Latin-1 letter
       {"\x80\x81\x9F\xA4", "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC2\xA4"},  // euro, undefined, Y diaeresis
-      {std::string("a\0\xE9", 3), "a"},                // NUL ends the text before the check
-      {"\xEF\xBB\xBF\xE9", "\xC3\xA9"},               // mark dropped, then Windows-1252
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},               // overlong form is not UTF-8
+      {std::string("a\0\xE9", 3), "a"},                  // NUL ends the text before the check
+      {"\xEF\xBB\xBF\xE9", "\xC3\xA9"},                  // mark dropped, then Windows-1252
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong form is not UTF-8
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // surrogate is not UTF-8
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // four-byte form stays
-      {"ab\xC3", "ab\xC3\x83"},                        // truncated sequence
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // four-byte form stays
+      {"ab\xC3", "ab\xC3\x83"},                          // truncated sequence
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeSourceBytes(c.bytes), c.text) << testing::PrintToString(c.bytes);
@@ -65,10 +66,14 @@ TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
   const fs::path dir = fs::path(testing::TempDir()) / "source-text";
   fs::create_directories(dir);
   const fs::path file = dir / "u.pas";
-  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF" "e\rend.\n";
+  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF"
+                                           "e\rend.\n";
   const FileLines read = ReadSourceLines(file.string());
   ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.lines, (LineList{"unit U;", "// Gr\xC3\xBC\xC3\x9F" "e", "end."}));
+  EXPECT_EQ(read.lines, (LineList{"unit U;",
+                                  "// Gr\xC3\xBC\xC3\x9F"
+                                  "e",
+                                  "end."}));
 
   const FileLines missing = ReadSourceLines((dir / "none.pas").string());
   EXPECT_FALSE(missing.ok);

@@ -32,6 +32,8 @@ inline std::vector<std::string> PascalFiles() {
   return files;
 }
 
-inline std::string Path(const char* relative) { return std::string(kRoot) + "/" + relative; }
+inline std::string Path(const char* relative) {
+  return std::string(kRoot) + "/" + relative;
+}
 
 }  // namespace veltrane::corpus

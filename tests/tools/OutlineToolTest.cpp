@@ -35,7 +35,8 @@ class OutlineTool : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("outline-tool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("outline-tool-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -53,8 +54,8 @@ class OutlineTool : public ::testing::Test {
   ToolRun Tool(const std::string& args) {
     const std::string out = (dir_ / "stdout").string();
     const std::string err = (dir_ / "stderr").string();
-    const std::string command = std::string(VELTRANE_OUTLINE_TOOL) + " " + args + " >" + out +
-                                " 2>" + err;
+    const std::string command =
+        std::string(VELTRANE_OUTLINE_TOOL) + " " + args + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -89,30 +90,30 @@ TEST_F(OutlineTool, twoFilesWithCollect_printsEachTreeAndItsList) {
   const ToolRun run = Tool("--collect " + a + " " + b);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "# " + a +
-                "\n"
-                "1. Classes\t1\t0\n"
-                "  TDemo = class(TObject)\t1\t3\texpanded\n"
-                "    Run(const\\tPath: string);\t3\t8\n"
-                "2. Interface\t9\t1\n"
-                "  type\t9\t2\n"
-                "  TDemo = class(TObject)\t1\t3\n"
-                "    public\t13\t4\n"
-                "3. Implementation\t2\t7\n"
-                "4. Procedures\t3\t7\n"
-                "  TDemo.Run(const\\tPath: string);\t3\t8\n"
-                "5. Functions\t4\t7\n"
-                "  Helper\\\\Odd: Integer;\t4\t11\n"
-                "collect: 8 11\n"
-                "# " + b +
-                "\n"
-                "1. Classes\t1\t0\n"
-                "2. Interface\t9\t0\n"
-                "3. Implementation\t2\t0\n"
-                "4. Procedures\t3\t0\n"
-                "5. Functions\t4\t0\n"
-                "collect:\n");
+  EXPECT_EQ(run.out, "# " + a +
+                         "\n"
+                         "1. Classes\t1\t0\n"
+                         "  TDemo = class(TObject)\t1\t3\texpanded\n"
+                         "    Run(const\\tPath: string);\t3\t8\n"
+                         "2. Interface\t9\t1\n"
+                         "  type\t9\t2\n"
+                         "  TDemo = class(TObject)\t1\t3\n"
+                         "    public\t13\t4\n"
+                         "3. Implementation\t2\t7\n"
+                         "4. Procedures\t3\t7\n"
+                         "  TDemo.Run(const\\tPath: string);\t3\t8\n"
+                         "5. Functions\t4\t7\n"
+                         "  Helper\\\\Odd: Integer;\t4\t11\n"
+                         "collect: 8 11\n"
+                         "# " +
+                         b +
+                         "\n"
+                         "1. Classes\t1\t0\n"
+                         "2. Interface\t9\t0\n"
+                         "3. Implementation\t2\t0\n"
+                         "4. Procedures\t3\t0\n"
+                         "5. Functions\t4\t0\n"
+                         "collect:\n");
 }
 
 TEST_F(OutlineTool, settingNamedTwice_lastOneHolds) {
@@ -138,7 +139,8 @@ TEST_F(OutlineTool, unreadableFiles_reportedAndTheOthersGoOn) {
   EXPECT_EQ(run.out.find("# " + directory + "\n"), std::string::npos);
   std::string expected = "veltrane-outline: cannot read " + missing +
                          ": No such file or directory\n"
-                         "veltrane-outline: cannot read " + directory + ": Is a directory\n";
+                         "veltrane-outline: cannot read " +
+                         directory + ": Is a directory\n";
   if (::geteuid() == 0) {  // root reads any file
     EXPECT_NE(run.out.find("# " + denied + "\n"), std::string::npos);
   } else {
@@ -149,9 +151,9 @@ TEST_F(OutlineTool, unreadableFiles_reportedAndTheOthersGoOn) {
 
 TEST_F(OutlineTool, badUsage_printsUsageAndExits2) {
   const std::string a = Write("a.pas", "");
-  for (const std::string& args : {std::string("--on NoSuchSetting ") + a,
-                                  std::string("--frobnicate ") + a, std::string("--off"),
-                                  std::string("--collect")}) {
+  for (const std::string& args :
+       {std::string("--on NoSuchSetting ") + a, std::string("--frobnicate ") + a,
+        std::string("--off"), std::string("--collect")}) {
     const ToolRun run = Tool(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;
