@@ -25,8 +25,7 @@ void AppendEscaped(const std::string& caption, std::string& out) {
   out.append(caption, plain, std::string::npos);
 }
 
-void AppendNode(const OutlineNode& node, int depth, std::string& out, NodeLineExtra extra,
-                const void* context) {
+void AppendNode(const OutlineNode& node, int depth, std::string& out, const NodeLineExtra& extra) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   AppendEscaped(node.Caption(), out);
   out += '\t';
@@ -34,9 +33,9 @@ void AppendNode(const OutlineNode& node, int depth, std::string& out, NodeLineEx
   out += '\t';
   out += std::to_string(node.Data());
   if (node.Expanded()) out += "\texpanded";
-  if (extra) extra(node, out, context);
+  if (extra) extra(node, out);
   out += '\n';
-  for (int k = 0; k < node.Count(); ++k) AppendNode(*node.Item(k), depth + 1, out, extra, context);
+  for (int k = 0; k < node.Count(); ++k) AppendNode(*node.Item(k), depth + 1, out, extra);
 }
 
 }  // namespace
@@ -47,9 +46,8 @@ std::string EscapeCaption(const std::string& caption) {
   return out;
 }
 
-void AppendOutlineText(const OutlineTree& tree, std::string& out, NodeLineExtra extra,
-                       const void* context) {
-  for (int k = 0; k < tree.RootCount(); ++k) AppendNode(*tree.Root(k), 0, out, extra, context);
+void AppendOutlineText(const OutlineTree& tree, std::string& out, const NodeLineExtra& extra) {
+  for (int k = 0; k < tree.RootCount(); ++k) AppendNode(*tree.Root(k), 0, out, extra);
 }
 
 void AppendCollectText(const CollectList& collect, std::string& out) {

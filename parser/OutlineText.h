@@ -1,6 +1,7 @@
 #pragma once
 // The printable form of an outline tree that tools print and tests compare.
 
+#include <functional>
 #include <string>
 
 #include "parser/OutlineTree.h"
@@ -11,10 +12,10 @@ namespace veltrane {
 std::string EscapeCaption(const std::string& caption);
 
 // One line a node, depth-first: two blanks per depth, caption, TAB, image, TAB, Data, and TAB
-// "expanded" when expanded. extra, when given, may append more TAB-separated words to a line.
-using NodeLineExtra = void (*)(const OutlineNode& node, std::string& line, const void* context);
-void AppendOutlineText(const OutlineTree& tree, std::string& out, NodeLineExtra extra = nullptr,
-                       const void* context = nullptr);
+// "expanded" when expanded. extra, when given, may append more TAB-separated words to a line
+// (a view's selection, say) before its line break.
+using NodeLineExtra = std::function<void(const OutlineNode& node, std::string& line)>;
+void AppendOutlineText(const OutlineTree& tree, std::string& out, const NodeLineExtra& extra = {});
 
 // "collect:" followed by a blank and the Data of each node, in list order.
 void AppendCollectText(const CollectList& collect, std::string& out);

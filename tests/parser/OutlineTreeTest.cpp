@@ -161,5 +161,18 @@ TEST(OutlineTree, batch_isOneResetAroundAllItsChanges) {
   EXPECT_TRUE(recorder.events.empty());
 }
 
+TEST(OutlineText, escapesControlBytesAndTakesExtraWords) {
+  OutlineTree tree;
+  OutlineNode* root = tree.AddChild(nullptr, "a\\b\tc\x01\x1f\x7f\xC3\xA9", -7);
+  root->SetImageIndex(16);
+  tree.AddChild(root, "token");
+  tree.Expand(root);
+  std::string out;
+  AppendOutlineText(tree, out, [](const OutlineNode& node, std::string& line) {
+    if (node.Caption() == "token") line += "\tselected";
+  });
+  EXPECT_EQ(out, "a\\\\b\\tc\\x01\\x1f\x7f\xC3\xA9\t16\t-7\texpanded\n  token\t0\t0\tselected\n");
+}
+
 }  // namespace
 }  // namespace veltrane
