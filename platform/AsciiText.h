@@ -44,8 +44,6 @@ inline std::string_view LowerInto(std::string_view text, std::string& buffer) {
   return {out, n};
 }
 
-std::string LowerAsciiText(std::string_view s);
-
 // True when a and b differ at most in the letter case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 
