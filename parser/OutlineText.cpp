@@ -40,12 +40,6 @@ void AppendNode(const OutlineNode& node, int depth, std::string& out, const Node
 
 }  // namespace
 
-std::string EscapeCaption(const std::string& caption) {
-  std::string out;
-  AppendEscaped(caption, out);
-  return out;
-}
-
 void AppendOutlineText(const OutlineTree& tree, std::string& out, const NodeLineExtra& extra) {
   for (int k = 0; k < tree.RootCount(); ++k) AppendNode(*tree.Root(k), 0, out, extra);
 }

@@ -8,10 +8,8 @@
 
 namespace veltrane {
 
-// A caption with "\" as "\\", TAB as "\t" and any other byte below 32 as "\x" + two hex digits.
-std::string EscapeCaption(const std::string& caption);
-
-// One line a node, depth-first: two blanks per depth, caption, TAB, image, TAB, Data, and TAB
+// One line a node, depth-first: two blanks per depth, caption (with "\" as "\\", TAB as "\t"
+// and any other byte below 32 as "\x" and two hex digits), TAB, image, TAB, Data, and TAB
 // "expanded" when expanded. extra, when given, may append more TAB-separated words to a line
 // (a view's selection, say) before its line break.
 using NodeLineExtra = std::function<void(const OutlineNode& node, std::string& line)>;
