@@ -91,4 +91,13 @@ std::string GetIDEProjectName() {
   return services ? services->GetProjectName() : std::string();
 }
 
+std::string GetIDECurrentFileName() {
+  TIToolServices* services = ideBufferUnit().toolServices;
+  return services ? services->GetCurrentFile() : std::string();
+}
+
+TIToolServices* IDEToolServices() {
+  return ideBufferUnit().toolServices;
+}
+
 }  // namespace veltrane

@@ -45,5 +45,11 @@ void FreeIDEView();
 
 // The project's file name as the host gives it; empty without tool services.
 std::string GetIDEProjectName();
+// The active unit's file name as the host gives it; empty without tool services.
+std::string GetIDECurrentFileName();
+
+// The unit's copy of the host's tool services, through which the add-in reaches the host; none
+// when the host offers none.
+TIToolServices* IDEToolServices();
 
 }  // namespace veltrane

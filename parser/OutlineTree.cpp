@@ -116,6 +116,7 @@ void OutlineTree::RemoveChildren(OutlineNode* p, std::size_t first, std::size_t 
   OutlineNode* parent = Outer(p);
   const int a = static_cast<int>(first);
   const int b = static_cast<int>(first + count - 1);
+  if (removalObserver_) removalObserver_(parent, a, b);
   auto* l = Direct();
   if (l) l->ChildrenAboutToBeRemoved(parent, a, b);
   // Detach before destroying, so that no node is reachable while it is being freed.
@@ -141,6 +142,7 @@ void OutlineTree::DeleteChildren(OutlineNode* node) {
 
 void OutlineTree::Clear() {
   if (!root_->HasChildren()) return;
+  if (removalObserver_) removalObserver_(nullptr, 0, root_->Count() - 1);
   auto* l = Direct();
   if (l) l->AboutToReset();
   std::vector<std::unique_ptr<OutlineNode>> gone = std::move(root_->children_);

@@ -3,6 +3,7 @@
 // a tree widget shows through a listener.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,12 @@ class OutlineTree final {
 
   void SetListener(OutlineTreeListener* listener) { listener_ = listener; }
 
+  // Told of every removal before the nodes go, inside a batch too, so that whoever holds a node
+  // (the selection of a view) can let go of it: children first..last of parent (none: the root
+  // level), inclusive.
+  using RemovalObserver = std::function<void(OutlineNode* parent, int first, int last)>;
+  void SetRemovalObserver(RemovalObserver observer) { removalObserver_ = std::move(observer); }
+
   // Caption order used by SortChildren: true when a sorts before b.
   static bool CaptionLess(const std::string& a, const std::string& b);
 
@@ -122,6 +129,7 @@ class OutlineTree final {
 
   std::unique_ptr<OutlineNode> root_;
   OutlineTreeListener* listener_ = nullptr;
+  RemovalObserver removalObserver_;
   int updateDepth_ = 0;
   bool batchReset_ = false;
 };

@@ -49,6 +49,42 @@ void TEdit::SetText(std::string text) {
   if (OnChange) OnChange(this);
 }
 
+void TPaintBox::Paint(TCanvas& canvas) {
+  canvas_ = &canvas;
+  if (OnPaint) OnPaint(this);
+  canvas_ = nullptr;
+}
+
+void TSpeedButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TToolButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+namespace {
+
+TComponent* FindControl(const TWinControl& parent, std::string_view name) {
+  for (TControl* child : parent.Controls()) {
+    if (child->Name == name) return child;
+    if (const auto* holder = dynamic_cast<const TWinControl*>(child)) {
+      if (TComponent* found = FindControl(*holder, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TComponent* TForm::FindComponent(std::string_view name) const {
+  if (TComponent* found = FindControl(*this, name)) return found;
+  for (TComponent* component : components_) {
+    if (component->Name == name) return component;
+  }
+  return nullptr;
+}
+
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/ToolkitServices.h"
 
@@ -72,7 +74,80 @@ class TButton : public TControl {
  public:
   using TControl::TControl;
   TNotifyEvent OnClick;
+  bool Default = false;  // Enter clicks it
+  bool Cancel = false;   // Escape clicks it
+  TFont Font;
   void Click();
+};
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  int BorderWidth = 0;
+  TPanelBevel BevelInner = bvNone;
+  TPanelBevel BevelOuter = bvRaised;
+};
+
+class TLabel : public TControl {
+ public:
+  using TControl::TControl;
+  TFont Font;
+};
+
+class TStaticText : public TControl {
+ public:
+  using TControl::TControl;
+  TFont Font;
+};
+
+// Paints through OnPaint on the canvas it is given for the length of the paint.
+class TPaintBox : public TControl {
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnPaint;
+  TFont Font;
+  TCanvas* Canvas() const { return canvas_; }
+  TRect ClientRect() const { return {0, 0, Width, Height}; }
+  void Paint(TCanvas& canvas);
+
+ private:
+  TCanvas* canvas_ = nullptr;
+};
+
+class TSpeedButton : public TControl {
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnClick;
+  TFont Font;
+  bool Flat = false;
+  void Click();
+};
+
+// The images of one list, by index; what they look like is the toolkit's matter.
+class TImageList : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int Width = 16;
+  int Height = 16;
+  int Count = 0;
+};
+
+class TToolButton : public TControl {
+ public:
+  using TControl::TControl;
+  int ImageIndex = -1;
+  TNotifyEvent OnClick;
+  void Click();
+};
+
+class TToolBar : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  bool Flat = false;
+  bool ShowHint = false;
+  TImageList* Images = nullptr;
 };
 
 // A check box or radio button: its Checked state is the setting it holds.
@@ -129,6 +204,7 @@ class TComboBox : public TControl {
 struct TListItem {
   std::string Caption;
   std::vector<std::string> SubItems;
+  int ImageIndex = -1;
   bool operator==(const TListItem&) const = default;
 };
 
@@ -144,6 +220,9 @@ class TListView : public TControl {
   std::vector<TListItem> Items;
   int ItemIndex = -1;      // the selected row, -1 for none
   bool IsEditing = false;  // a caption is being edited in place
+  bool ShowColumnHeaders = true;
+  bool GridLines = false;
+  TImageList* SmallImages = nullptr;  // shared, not owned
   TListItem* Selected() {
     return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? &Items[ItemIndex]
                                                                         : nullptr;
@@ -198,8 +277,16 @@ class TForm : public TWinControl {
   int ClientWidth = 0;
   int ClientHeight = 0;
   std::string HelpFile;
+  TFont Font;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
+  TNotifyEvent OnDeactivate;
+
+  // The control of that name among the form's controls, at any depth, or one of the components
+  // the form holds beside them; none when there is none.
+  TComponent* FindComponent(std::string_view name) const;
+  // Components that are not controls (menus, image lists) become findable by name.
+  void AddComponent(TComponent& component) { components_.push_back(&component); }
 
   // Set while the form is shown modally; a result other than mrNone ends the modal run.
   bool Modal = false;
@@ -207,6 +294,9 @@ class TForm : public TWinControl {
 
   TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
   void Close() { Toolkit().CloseForm(*this); }
+
+ private:
+  std::vector<TComponent*> components_;
 };
 
 }  // namespace veltrane

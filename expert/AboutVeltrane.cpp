@@ -1,0 +1,141 @@
+#include "expert/AboutVeltrane.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "navigator/FVeltrane.h"
+#include "parser/OutlineImages.h"
+#include "settings/FVeltraneOptions.h"
+
+namespace veltrane {
+
+std::unique_ptr<TAboutVeltraneBox> AboutVeltraneBox;
+bool optionsChanged = false;
+
+void InitializeAboutVeltrane() {
+  AboutVeltraneBox.reset();
+  optionsChanged = false;
+}
+
+namespace {
+
+constexpr int kHelpContext = 10;
+constexpr TColor clMaroon = 0x000080;
+
+using LegendRows = std::initializer_list<std::pair<const char*, int>>;
+
+void PlaceLegend(TPanel& panel, TLabel& heading, const char* title, TListView& list,
+                 LegendRows rows, TWinControl& parent) {
+  panel.SetParent(&parent);
+  panel.Enabled = false;
+  heading.SetParent(&panel);
+  heading.Caption = title;
+  heading.Font.Underline = true;
+  list.SetParent(&panel);
+  list.ShowColumnHeaders = false;
+  list.GridLines = true;
+  list.Columns = {{"", 0}};
+  for (const auto& [caption, image] : rows) list.Items.push_back({caption, {}, image});
+}
+
+}  // namespace
+
+TAboutVeltraneBox::TAboutVeltraneBox() : TForm("TAboutVeltraneBox") {
+  InitializeComponents();
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button3.OnClick = [this](TObject* sender) { Button3Click(sender); };
+  BBHelp.OnClick = [this](TObject* sender) { BBHelpClick(sender); };
+  FormCreate(this);
+}
+
+void TAboutVeltraneBox::InitializeComponents() {
+  Caption = "About...";
+  ClientWidth = 472;
+  ClientHeight = 218;
+  HelpFile = "Veltrane.hlp";
+  HelpContext = kHelpContext;
+
+  Panel1.SetParent(this);
+  Panel1.Width = 249;
+  Panel1.BevelOuter = bvNone;
+  Label1.SetParent(&Panel1);
+  Label1.Caption = "Veltrane";
+  Label1.Font = {"Arial", -29, false, false, clBlue};
+  Label2.SetParent(&Panel1);
+  Label2.Caption = "Version 1.15";
+  Label3.SetParent(&Panel1);
+  Label3.Caption = "A quick code navigator";
+  Label4.SetParent(&Panel1);
+  Label4.Caption = "for Object Pascal sources";
+  Label5.SetParent(&Panel1);
+  Label5.Caption =
+      "Ctrl+W opens the navigator.\r\nDigits jump to the entries,\r\nEnter warps to the code,\r\n"
+      "Escape closes it.";
+  Label5.Font.Color = clMaroon;
+  Button3.SetParent(&Panel1);
+  Button3.Caption = "Options";
+  Button1.SetParent(&Panel1);
+  Button1.Caption = "Ok";
+  Button1.Font.Bold = true;
+  Button1.Default = true;
+  Button1.Cancel = true;
+  BBHelp.SetParent(&Panel1);
+  BBHelp.Caption = "Help";
+
+  PlaceLegend(Panel2, Label6, "Code Entries", ListView1,
+              {{"interface", kImageInterface},
+               {"class", kImageClass},
+               {"record", kImageRecord},
+               {"implementation", kImageImplementation},
+               {"procedure", kImageProcedure},
+               {"function", kImageFunction},
+               {"constructor", kImageConstructor},
+               {"destructor", kImageDestructor},
+               {"class procedure", kImageClassProcedure},
+               {"class function", kImageClassFunction}},
+              *this);
+  PlaceLegend(Panel3, Label7, "Scope", ListView2,
+              {{"private", kImagePrivate},
+               {"protected", kImageProtected},
+               {"public", kImagePublic},
+               {"published", kImagePublished}},
+              *this);
+  PlaceLegend(Panel4, Label8, "Files", ListView3,
+              {{"Current Project", kImageProject},
+               {"Pascal Unit", kImageUnit},
+               {"Delphi Form", kImageFormUnit},
+               {"Packet", kImagePackage},
+               {"VCL Source", kImageVclSource}},
+              *this);
+}
+
+void TAboutVeltraneBox::FormCreate(TObject*) {
+  TImageList* images = VeltraneForm ? &VeltraneForm->ILStates : nullptr;
+  for (TListView* list : {&ListView1, &ListView2, &ListView3}) list->SmallImages = images;
+}
+
+void TAboutVeltraneBox::FormShow(TObject*) {
+  optionsChanged = false;
+}
+
+void TAboutVeltraneBox::Button1Click(TObject*) {
+  ModalResult = mrOk;
+  Close();
+}
+
+void TAboutVeltraneBox::Button3Click(TObject*) {
+  if (VeltraneOptions) {
+    VeltraneOptions->ShowModal();
+    return;
+  }
+  VeltraneOptions = std::make_unique<TVeltraneOptions>();
+  VeltraneOptions->ShowModal();
+  VeltraneOptions.reset();
+}
+
+void TAboutVeltraneBox::BBHelpClick(TObject*) {
+  Toolkit().HelpContext(HelpFile, HelpContext);
+}
+
+}  // namespace veltrane

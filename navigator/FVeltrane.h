@@ -1,0 +1,110 @@
+#pragma once
+// The navigator window: one tree with the outline of the active unit and the browse roots,
+// shown modally over the editor on the hot key.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "navigator/DrillMemory.h"
+#include "navigator/TreeView.h"
+#include "platform/Components.h"
+#include "platform/LineList.h"
+
+namespace veltrane {
+
+class TVeltraneOptions;
+
+class TVeltraneForm final : public TForm {
+ public:
+  // Creates the controls and runs FormCreate, which creates the options instance.
+  TVeltraneForm();
+  ~TVeltraneForm() override;
+
+  // Window events.
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormHide(TObject* Sender);
+  void FormDeactivate(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);
+  void PaintBoxPaint(TObject* Sender);
+
+  // Node activation: Sender is none from the Enter key, the tree from a double-click.
+  void Button1Click(TObject* Sender);
+
+  // Keys and tool bar.
+  void TreeViewKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+  void TreeViewKeyUp(TObject* Sender, int& Key, TShiftState Shift);
+  void TreeViewKeyPress(TObject* Sender, char& Key);
+  void TreeViewDblClick(TObject* Sender);
+  void ShortCutToEntry(int n);
+  void TBClassClick(TObject* Sender);
+  void TBAboutClick(TObject* Sender);
+  void TreeViewCollapsing(TObject* Sender, OutlineNode* Node, bool& AllowCollapse);
+  void TreeViewExpanding(TObject* Sender, OutlineNode* Node, bool& AllowExpansion);
+  void TreeViewGetSelectedIndex(TObject* Sender, OutlineNode* Node);
+
+  // Controls, outermost first.
+  TPanel Panel2{"Panel2"};
+  TPanel Panel1{"Panel1"};  // the title bar
+  TPaintBox PaintBox{"PaintBox"};
+  TStaticText StaticText1{"StaticText1"};
+  TPanel Panel3{"Panel3"};
+  TSpeedButton SpeedButton1{"SpeedButton1"};
+  TTreeView TreeView{"TreeView"};
+  TPanel PAToolButtons{"PAToolButtons"};
+  TToolBar TBButtons{"TBButtons"};
+  TToolButton TBAbout{"TBAbout"};
+  TToolButton TBVCL{"TBVCL"};
+  TToolButton TBLocals{"TBLocals"};
+  TToolButton TBComps{"TBComps"};
+  TToolButton TBProject{"TBProject"};
+  TToolButton TBFuncs{"TBFuncs"};
+  TToolButton TBProcs{"TBProcs"};
+  TToolButton TBImplem{"TBImplem"};
+  TToolButton TBInterf{"TBInterf"};
+  TToolButton TBClass{"TBClass"};
+  TImageList ILStates{"ILStates"};
+
+  // Filled when "7. Components" expands: the known packages' value names.
+  TStringList FPackageFiles;
+  // Directory lists cached while resolving used units; emptied at every show.
+  std::string FVclDirs;
+  std::string FLocalDirs;
+  // What the last hide remembered.
+  TStringList FDrills;
+  TStringList FFocusedPath;
+
+  // The settings this window reads, live: the options instance it created.
+  TVeltraneOptions& Options() const { return *FOptions; }
+
+ private:
+  void InitializeComponents();
+  void ConnectEvents();
+  void AddBrowseRoots(bool withProject);
+  OutlineNode* ChooseDefaultEntry(int entry, const CollectList* routines);
+  OutlineNode* ClosestRoutine(const CollectList& routines) const;
+  void EnableToolButtons();
+  void ToggleByKeyboard(OutlineNode* node);
+  // Runs a window or box of the navigator's own, during which losing activation is no reason
+  // to close.
+  void OwnWindow(const std::function<void()>& run);
+
+  TVeltraneOptions* FOptions = nullptr;
+  int FOwnWindows = 0;
+};
+
+// The single instance, or none.
+extern std::unique_ptr<TVeltraneForm> VeltraneForm;
+// The line list last parsed into the tree; none until the first parse.
+extern std::optional<LineList> lastBuf;
+// When Enter last expanded or collapsed a node without a line, in days; 0 once a key is released.
+extern double lastToggleTime;
+
+// The unit's initialization and finalization: the globals as at load, and lastBuf released.
+void InitializeFVeltrane();
+void FinalizeFVeltrane();
+
+}  // namespace veltrane
