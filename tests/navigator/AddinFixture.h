@@ -1,0 +1,71 @@
+#pragma once
+// The add-in loaded into a memory host, with a scripted toolkit and registry stores of its own,
+// for tests that drive its windows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expert/VeltraneExpert.h"
+#include "host/MemoryHost.h"
+#include "navigator/FVeltrane.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedToolkit.h"
+#include "platform/runtime/HostRuntime.h"
+#include "settings/FVeltraneOptions.h"
+#include "tests/support/TempDir.h"
+
+namespace veltrane::testing {
+
+class AddinFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
+    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
+    SetToolkit(&toolkit);
+    host.Install();
+    Initialize();
+    Register();
+  }
+  void TearDown() override {
+    Finalize();
+    ReleaseLibraryExperts();
+    SetToolkit(nullptr);
+    ResetRegistryStores();
+  }
+
+  // Stores a setting before the navigator exists, as a user's earlier session left it.
+  void StoreDword(const std::string& name, int value) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+    ASSERT_TRUE(reg.WriteInteger(name, value));
+  }
+
+  TVeltraneForm& Navigator() {
+    if (!VeltraneForm) VeltraneForm = std::make_unique<TVeltraneForm>();
+    return *VeltraneForm;
+  }
+
+  // Shows the navigator, runs work inside its modal run and closes it.
+  void Invoke(const std::function<void(TVeltraneForm&)>& work = {}) {
+    TVeltraneForm& form = Navigator();
+    toolkit.modalRun = [&](TForm&) {
+      if (work) work(form);
+    };
+    form.ShowModal();
+    toolkit.modalRun = nullptr;
+  }
+
+  TempDir dir;
+  ScriptedToolkit toolkit;
+  MemoryHost host;
+};
+
+// "N lines" of a unit with routines: a heading on every third line of the implementation.
+inline std::string UnitText(int lines) {
+  std::string text = "unit Big;\r\ninterface\r\nimplementation\r\n";
+  for (int k = 3; k < lines; ++k) text += k % 3 == 0 ? "procedure P" + std::to_string(k) + ";\r\n" : "begin end;\r\n";
+  return text;
+}
+
+}  // namespace veltrane::testing
