@@ -36,6 +36,19 @@ LineList GetIDENamedBuffer(const std::string& FileName) {
   return lines;
 }
 
+TextLines GetIDEBufferLines() {
+  TIToolServices* services = ideBufferUnit().toolServices;
+  if (!services) return {};
+  try {
+    LineList unused;
+    TIDEStream stream(services->GetCurrentFile(), &unused);
+    return TextLines(std::string(stream.LoadFromIDE()));
+  } catch (...) {
+    // As GetIDENamedBuffer: a failed read drops what it read.
+    return {};
+  }
+}
+
 IDEWriteResult SetIDEBuffer(const LineList& Lines) {
   try {
     TIToolServices* services = ideBufferUnit().toolServices;

@@ -21,6 +21,8 @@ void FinalizeUIDEBuffer();
 LineList GetIDEBuffer();
 // That file's buffer; empty, without a message, when the file is not open or reading fails.
 LineList GetIDENamedBuffer(const std::string& FileName);
+// The active unit's buffer as GetIDEBuffer reads it, held as one text with views of its lines.
+TextLines GetIDEBufferLines();
 
 struct IDEWriteResult {
   bool ok = true;

@@ -11,7 +11,7 @@
 namespace veltrane {
 
 std::unique_ptr<TVeltraneForm> VeltraneForm;
-std::optional<LineList> lastBuf;
+std::optional<TextLines> lastBuf;
 double lastToggleTime = 0;
 
 void InitializeFVeltrane() {
@@ -225,7 +225,7 @@ void TVeltraneForm::FormShow(TObject*) {
             ExtractFileName(GetIDECurrentFileName());
   if (Caption == "  - ") Caption = "Veltrane";
 
-  LineList lines = GetIDEBuffer();
+  TextLines lines = GetIDEBufferLines();
   if (!lines.empty()) {
     const std::optional<std::size_t> from = CompareFrom(compareOption);
     if (from && lines.size() >= *from && lastBuf && *lastBuf == lines) return;
@@ -239,7 +239,7 @@ void TVeltraneForm::FormShow(TObject*) {
   std::optional<CollectList> routines;
   if (entry == kEntryClosestRoutine) routines.emplace();
   const bool outline = !lines.empty();
-  if (outline) ParseLines(lines, nullptr, tree, routines ? &*routines : nullptr);
+  if (outline) ParseLines(lines.Lines(), nullptr, tree, routines ? &*routines : nullptr);
   AddBrowseRoots(outline);
   tree.EndUpdate();
   lastBuf = std::move(lines);

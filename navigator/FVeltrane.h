@@ -99,7 +99,7 @@ class TVeltraneForm final : public TForm {
 // The single instance, or none.
 extern std::unique_ptr<TVeltraneForm> VeltraneForm;
 // The line list last parsed into the tree; none until the first parse.
-extern std::optional<LineList> lastBuf;
+extern std::optional<TextLines> lastBuf;
 // When Enter last expanded or collapsed a node without a line, in days; 0 once a key is released.
 extern double lastToggleTime;
 

@@ -1,5 +1,6 @@
 #include "platform/LineList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace veltrane {
@@ -51,6 +52,19 @@ std::string JoinLines(const LineList& lines) {
     text += "\r\n";
   }
   return text;
+}
+
+TextLines::TextLines(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {
+  Split(*text_, lines_);
+}
+
+void TextLines::clear() {
+  lines_.clear();
+  text_.reset();
+}
+
+bool TextLines::operator==(const TextLines& other) const {
+  return std::ranges::equal(lines_, other.lines_);
 }
 
 }  // namespace veltrane

@@ -98,7 +98,7 @@ TEST_F(NavigatorFormTest, aChangedBufferIsParsedAgainWhateverTheComparison) {
   Invoke();
   EXPECT_EQ(Navigator().TreeView.Items.Root(3)->Item(0)->Caption(), "B;");
   ASSERT_TRUE(lastBuf);
-  EXPECT_EQ(lastBuf->back(), "procedure B;");
+  EXPECT_EQ((*lastBuf)[lastBuf->size() - 1], "procedure B;");
 }
 
 TEST_F(NavigatorFormTest, browseRootsFollowTheBufferAndTheLibrarySettings) {

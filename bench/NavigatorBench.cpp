@@ -1,0 +1,132 @@
+// The navigator's show sequence and drill restore on the largest unit of the corpus, through the
+// memory host as the add-in meets the IDE.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "expert/VeltraneExpert.h"
+#include "host/MemoryHost.h"
+#include "navigator/FVeltrane.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedToolkit.h"
+#include "settings/FVeltraneOptions.h"
+#include "tests/support/FpcCorpus.h"
+
+namespace {
+
+using namespace veltrane;
+
+constexpr const char* kSharepoint = "packages/odata/src/sharepoint.pp";
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The add-in loaded into a memory host with the unit in the current buffer, and the navigator
+// created; registry stores of its own in a temporary directory.
+class World {
+ public:
+  World() {
+    dir_ = std::filesystem::temp_directory_path() / ("veltrane-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    SetRegistryStore(HKEY_CURRENT_USER, (dir_ / "user.reg").string());
+    SetRegistryStore(HKEY_LOCAL_MACHINE, (dir_ / "machine.reg").string(), false);
+    SetToolkit(&toolkit_);
+    host_.Install();
+    host_.SetBuffer("sharepoint.pp", ReadWhole(corpus::Path(kSharepoint)));
+    Initialize();
+    VeltraneForm = std::make_unique<TVeltraneForm>();
+  }
+  ~World() {
+    Finalize();
+    SetToolkit(nullptr);
+    ResetRegistryStores();
+    std::filesystem::remove_all(dir_);
+  }
+  TVeltraneForm& Form() { return *VeltraneForm; }
+
+ private:
+  std::filesystem::path dir_;
+  ScriptedToolkit toolkit_;
+  MemoryHost host_;
+};
+
+void BM_ShowRebuild_sharepoint(benchmark::State& state) {
+  World world;
+  compareOption = 0;
+  for (auto _ : state) world.Form().FormShow(nullptr);
+  state.counters["lines"] = static_cast<double>(lastBuf ? lastBuf->size() : 0);
+}
+
+void BM_ShowUnchanged_sharepoint(benchmark::State& state) {
+  World world;
+  compareOption = 4;
+  world.Form().FormShow(nullptr);
+  OutlineNode* first = world.Form().TreeView.Items.GetFirstNode();
+  for (auto _ : state) world.Form().FormShow(nullptr);
+  if (world.Form().TreeView.Items.GetFirstNode() != first) state.SkipWithError("tree rebuilt");
+}
+
+void CollapseAll(OutlineTree& tree, OutlineNode* first) {
+  for (OutlineNode* node = first; node; node = node->GetNextSibling()) {
+    if (!node->HasChildren()) continue;
+    CollapseAll(tree, node->GetFirstChild());
+    tree.Collapse(node);
+  }
+}
+
+// Expands every entry and the given share of the class and routine nodes that have children,
+// and returns the drills a hide would save.
+TStringList DrillsOf(TTreeView& view, int percent) {
+  OutlineTree& tree = view.Items;
+  std::vector<OutlineNode*> nodes;
+  for (OutlineNode* root = tree.GetFirstNode(); root; root = root->GetNextSibling()) {
+    if (root->Caption()[0] > '5') continue;  // the outline's five entries only
+    view.Expand(root);
+    for (OutlineNode* node = root->GetFirstChild(); node; node = node->GetNextSibling()) {
+      if (node->HasChildren()) nodes.push_back(node);
+    }
+  }
+  const std::size_t take = nodes.size() * static_cast<std::size_t>(percent) / 100;
+  for (std::size_t k = 0; k < take; ++k) view.Expand(nodes[k]);
+  TStringList drills;
+  SaveDrills(drills, tree.GetFirstNode());
+  return drills;
+}
+
+void BM_RestoreDrills_sharepoint(benchmark::State& state) {
+  World world;
+  compareOption = 0;
+  TVeltraneForm& form = world.Form();
+  form.FormShow(nullptr);
+  const TStringList drills = DrillsOf(form.TreeView, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    CollapseAll(form.TreeView.Items, form.TreeView.Items.GetFirstNode());
+    state.ResumeTiming();
+    RestoreDrills(drills, form.TreeView);
+  }
+  state.counters["entries"] = static_cast<double>(drills.size());
+  state.counters["per_entry"] = benchmark::Counter(
+      static_cast<double>(drills.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_ShowRebuild_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowUnchanged_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreDrills_sharepoint)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
