@@ -23,7 +23,7 @@ constexpr PackageExports kPackage{&Initialize, &Register, &Finalize};
 
 constexpr const char* kMenuItemName = "TMyExpertItem";
 
-// A host loads and unloads packages only while none of their windows or boxes is open.
+// A modal window or box keeps the user away from the host's menu, hot keys and package list.
 void RefuseWhileWaiting(Session& session, std::string_view command) {
   if (session.Waiting()) {
     session.Fail(std::string(command) + " while a window or box of the add-in is open");
@@ -49,6 +49,7 @@ void Unload(Session& session, Words& words) {
 
 void Invoke(Session& session, Words& words) {
   words.End();
+  RefuseWhileWaiting(session, "invoke");
   if (!session.Host().ClickMenuItem(kMenuItemName)) session.Print("no menu item");
 }
 
@@ -56,11 +57,13 @@ void Press(Session& session, Words& words) {
   const std::string text = words.Rest();
   const TShortCut shortCut = TextToShortCut(text);
   if (shortCut == 0) session.Fail("\"" + text + "\" is no shortcut");
+  RefuseWhileWaiting(session, "press");
   if (!session.Host().PressShortCut(shortCut)) session.Print("no menu item for " + text);
 }
 
 void Execute(Session& session, Words& words) {
   words.End();
+  RefuseWhileWaiting(session, "execute");
   // By index: an Execute that registers more objects must not invalidate the walk.
   const std::size_t count = RegisteredExperts().size();
   if (count == 0) session.Fail("no add-in object is registered");

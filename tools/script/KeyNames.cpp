@@ -110,12 +110,12 @@ std::vector<KeyStroke> KeysOfText(std::string_view text) {
       ++k;
     } else {
       // A UTF-8 character is one key whose presses give its bytes.
-      std::size_t length = 1;
       const auto lead = static_cast<unsigned char>(c);
-      if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      while (k + length > text.size() ||
-             (length > 1 && (static_cast<unsigned char>(text[k + length - 1]) & 0xC0) != 0x80)) {
-        --length;
+      const std::size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      std::size_t length = 1;
+      while (length < wanted && k + length < text.size() &&
+             (static_cast<unsigned char>(text[k + length]) & 0xC0) == 0x80) {
+        ++length;
       }
       keys.push_back({0, 0, std::string(text.substr(k, length))});
       k += length;
