@@ -2,6 +2,7 @@
 // prints what a user would see.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,13 +15,15 @@ int main(int argc, char** argv) {
     std::fputs("usage: veltrane-script FILE.scn\n", stderr);
     return 2;
   }
+  std::error_code ec;
   std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
+  if (!std::filesystem::is_regular_file(argv[1], ec) || !in) {
     std::fprintf(stderr, "veltrane-script: cannot read %s\n", argv[1]);
     return 2;
   }
+  // Copying an empty file marks text as failed; that is an empty scenario, not an error.
+  std::ostringstream text;
+  text << in.rdbuf();
   std::vector<Command> commands;
   AddWorldCommands(commands);
   AddAddinCommands(commands);

@@ -107,12 +107,12 @@ void DumpCursor(Session& session, Words& words) {
   words.End();
   const MemoryHost& host = session.Host();
   const std::string file = host.CurrentFile();
-  if (file.empty()) session.Fail("no file is current");
-  const TEditPos cursor = *host.Cursor(file);
-  const TEditPos top = *host.Top(file);
+  const std::optional<TEditPos> cursor = host.Cursor(file);
+  const std::optional<TEditPos> top = host.Top(file);
+  if (!cursor || !top) session.Fail("no file is current");
   session.Print("file: " + file);
-  session.Print("cursor: " + std::to_string(cursor.Line) + " " + std::to_string(cursor.Col));
-  session.Print("top: " + std::to_string(top.Line) + " " + std::to_string(top.Col));
+  session.Print("cursor: " + std::to_string(cursor->Line) + " " + std::to_string(cursor->Col));
+  session.Print("top: " + std::to_string(top->Line) + " " + std::to_string(top->Col));
 }
 
 void DumpBuffer(Session& session, Words& words) {
