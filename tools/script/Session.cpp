@@ -1,7 +1,5 @@
 #include "tools/script/Session.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,7 @@
 // Acting in the innermost open window as a user would: keys, clicks, the tree's nodes, edits,
 // check boxes, lists and popup menus.
+#include <functional>
+
 #include "navigator/FVeltrane.h"
 #include "settings/FVeltraneOptions.h"
 #include "tools/script/KeyNames.h"
@@ -185,30 +187,29 @@ TComponent* Component(Session& session, TForm& form, const std::string& name) {
   return component;
 }
 
+// How a click reaches the component, by its kind; none when it cannot be clicked.
+std::function<void()> ClickOf(TComponent* component) {
+  if (auto* button = dynamic_cast<TButton*>(component)) return [button] { button->Click(); };
+  if (auto* speed = dynamic_cast<TSpeedButton*>(component)) return [speed] { speed->Click(); };
+  if (auto* tool = dynamic_cast<TToolButton*>(component)) return [tool] { tool->Click(); };
+  if (auto* check = dynamic_cast<TButtonControl*>(component)) return [check] { check->Click(); };
+  if (auto* item = dynamic_cast<TMenuItem*>(component)) return [item] { item->Click(); };
+  return {};
+}
+
 void Click(Session& session, Words& words) {
   const std::string name = words.Expect("control name");
   words.End();
   TForm* form = Window(session);
   if (!form) return;
   TComponent* component = Component(session, *form, name);
-  if (auto* item = dynamic_cast<TMenuItem*>(component)) {
-    if (item->Enabled && item->Visible && item->Caption != "-") item->Click();
-    return;
-  }
-  auto* control = dynamic_cast<TControl*>(component);
-  if (!control) session.Fail(name + " cannot be clicked");
-  if (!Usable(*control)) return;
-  if (auto* button = dynamic_cast<TButton*>(control)) {
-    button->Click();
-  } else if (auto* speed = dynamic_cast<TSpeedButton*>(control)) {
-    speed->Click();
-  } else if (auto* tool = dynamic_cast<TToolButton*>(control)) {
-    tool->Click();
-  } else if (auto* check = dynamic_cast<TButtonControl*>(control)) {
-    check->Click();
-  } else {
-    session.Fail(name + " cannot be clicked");
-  }
+  const std::function<void()> click = ClickOf(component);
+  if (!click) session.Fail(name + " cannot be clicked");
+  // Every kind that takes a click is a menu item or a control.
+  const auto* item = dynamic_cast<const TMenuItem*>(component);
+  const bool reachable = item ? item->Enabled && item->Visible && item->Caption != "-"
+                              : Usable(*dynamic_cast<const TControl*>(component));
+  if (reachable) click();
 }
 
 int Row(Session& session, const std::string& text, int count, bool noneAllowed) {
