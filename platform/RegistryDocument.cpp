@@ -298,4 +298,15 @@ void RegistryDocument::SetValue(std::string_view path, std::string_view name,
   key->lines.insert(at, Line{FormatValueLine(name, value), true, std::string(name), value});
 }
 
+bool RegistryDocument::RemoveValue(std::string_view path, std::string_view name) {
+  Key* key = FindKey(path);
+  if (!key) return false;
+  const auto found = std::find_if(key->lines.begin(), key->lines.end(), [name](const Line& line) {
+    return line.isValue && SameText(line.name, name);
+  });
+  if (found == key->lines.end()) return false;
+  key->lines.erase(found);
+  return true;
+}
+
 }  // namespace veltrane

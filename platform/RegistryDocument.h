@@ -56,6 +56,8 @@ class RegistryDocument final {
   // A changed value keeps its place and its stored name; a new one goes at the end of its key,
   // and a missing key is added first.
   void SetValue(std::string_view path, std::string_view name, const RegistryValue& value);
+  // Removes the value's line from its key; false when the key has no such value.
+  bool RemoveValue(std::string_view path, std::string_view name);
 
  private:
   struct Line {

@@ -208,6 +208,20 @@ TEST_F(RegistryTest, readStringValues_listsStringsInStoreOrder) {
   EXPECT_TRUE(reg.ReadStringValues().empty());
 }
 
+TEST(RegistryDocumentTest, removeValue_dropsOnlyThatLineOfThatKey) {
+  const std::string text =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"X\"=dword:00000001\n; kept\n\"Y\"=\"y\"\n"
+      "\n[HKEY_CURRENT_USER\\B]\n\"X\"=dword:00000002\n";
+  std::optional<RegistryDocument> doc = RegistryDocument::Parse(text);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(doc->RemoveValue("hkey_current_user\\a", "x"));
+  EXPECT_FALSE(doc->RemoveValue("HKEY_CURRENT_USER\\A", "X"));
+  EXPECT_FALSE(doc->RemoveValue("HKEY_CURRENT_USER\\C", "X"));
+  EXPECT_EQ(doc->Text(),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n; kept\n\"Y\"=\"y\"\n"
+            "\n[HKEY_CURRENT_USER\\B]\n\"X\"=dword:00000002\n");
+}
+
 TEST(RegistryStoreTest, defaultStores_followXdgConfigHome) {
   ResetRegistryStores();
   const char* oldConfig = std::getenv("XDG_CONFIG_HOME");

@@ -1,0 +1,310 @@
+// Acting in the innermost open window as a user would: keys, clicks, the tree's nodes, edits,
+// check boxes, lists and popup menus.
+#include <functional>
+
+#include "navigator/FVeltrane.h"
+#include "settings/FVeltraneOptions.h"
+#include "tools/script/KeyNames.h"
+#include "tools/script/Session.h"
+
+namespace veltrane::script {
+
+namespace {
+
+// The options dialog's list handlers are looked up by name, so that this compiles whether or
+// not the dialog has them yet.
+template <class Form>
+void ListKeyDown(Form& form, int& key, TShiftState shift) {
+  if constexpr (requires { form.LVLocalLibsKeyDown(&form.LVLocalLibs, key, shift); }) {
+    form.LVLocalLibsKeyDown(&form.LVLocalLibs, key, shift);
+  }
+}
+
+template <class Form>
+bool ListDblClick(Form& form) {
+  if constexpr (requires { form.LVLocalLibsDblClick(&form.LVLocalLibs); }) {
+    form.LVLocalLibsDblClick(&form.LVLocalLibs);
+    return true;
+  }
+  return false;
+}
+
+// The window the command acts in; none, after printing so, when no window is open.
+TForm* Window(Session& session) {
+  TForm* form = session.ActiveForm();
+  if (!form) session.Print("no window");
+  return form;
+}
+
+bool Closed(const TForm& form) {
+  return form.ModalResult != mrNone;
+}
+
+// A user reaches a control only when it and everything holding it is enabled and visible.
+bool Usable(const TControl& control) {
+  for (const TControl* c = &control; c; c = c->Parent()) {
+    if (!c->Enabled || !c->Visible) return false;
+  }
+  return true;
+}
+
+TButton* DialogButton(const TWinControl& parent, bool cancel) {
+  for (TControl* child : parent.Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child)) {
+      if ((cancel ? button->Cancel : button->Default) && Usable(*button)) return button;
+    }
+    if (const auto* holder = dynamic_cast<const TWinControl*>(child)) {
+      if (TButton* found = DialogButton(*holder, cancel)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// N key downs, each with its key presses, then one key up; nothing more once the window closed.
+void SendKey(TForm& form, const KeyStroke& stroke, int downs) {
+  if (auto* navigator = dynamic_cast<TVeltraneForm*>(&form)) {
+    TTreeView& tree = navigator->TreeView;
+    for (int k = 0; k < downs; ++k) {
+      tree.KeyDown(stroke.key, stroke.shift);
+      if (Closed(form)) return;
+      for (const char c : stroke.chars) {
+        tree.KeyPress(c);
+        if (Closed(form)) return;
+      }
+    }
+    tree.KeyUp(stroke.key, stroke.shift);
+    return;
+  }
+  // A dialog: its keyboard control first, then Enter and Escape for its default and cancel
+  // buttons.
+  for (int k = 0; k < downs; ++k) {
+    int key = stroke.key;
+    if (auto* options = dynamic_cast<TVeltraneOptions*>(&form))
+      ListKeyDown(*options, key, stroke.shift);
+    if (Closed(form)) return;
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+      if (TButton* button = DialogButton(form, key == VK_ESCAPE)) button->Click();
+    }
+    if (Closed(form)) return;
+  }
+}
+
+KeyStroke ExpectKey(Session& session, const std::string& name) {
+  std::optional<KeyStroke> stroke = KeyByName(name);
+  if (!stroke) session.Fail("unknown key \"" + name + "\"");
+  return *stroke;
+}
+
+void Key(Session& session, Words& words) {
+  const KeyStroke stroke = ExpectKey(session, words.Expect("key"));
+  words.End();
+  if (TForm* form = Window(session)) SendKey(*form, stroke, 1);
+}
+
+void KeyHold(Session& session, Words& words) {
+  const KeyStroke stroke = ExpectKey(session, words.Expect("key"));
+  const int downs = static_cast<int>(words.ExpectNumber("count", 1, 100000));
+  words.End();
+  if (TForm* form = Window(session)) SendKey(*form, stroke, downs);
+}
+
+void Type(Session& session, Words& words) {
+  const std::string text = words.Rest();
+  TForm* form = Window(session);
+  if (!form) return;
+  for (const KeyStroke& stroke : KeysOfText(text)) {
+    SendKey(*form, stroke, 1);
+    if (Closed(*form)) return;
+  }
+}
+
+TVeltraneForm* Navigator(Session& session, TForm& form) {
+  auto* navigator = dynamic_cast<TVeltraneForm*>(&form);
+  if (!navigator) session.Fail("the window " + form.ClassName + " has no tree");
+  return navigator;
+}
+
+// The node that the captions from the root level down name, joined by " > ".
+OutlineNode* Node(Session& session, const TTreeView& tree, const std::string& path) {
+  if (path.empty()) session.Fail("missing node path");
+  OutlineNode* node = tree.Items.GetFirstNode();
+  std::string_view rest = path;
+  std::string reached;
+  for (;;) {
+    const std::size_t separator = rest.find(" > ");
+    const std::string_view caption = rest.substr(0, separator);
+    while (node && node->Caption() != caption) node = node->GetNextSibling();
+    if (!node) {
+      session.Fail("unknown node path \"" + path + "\": no \"" + std::string(caption) + "\"" +
+                   (reached.empty() ? " at the root level" : " below \"" + reached + "\""));
+    }
+    if (separator == std::string_view::npos) return node;
+    reached += (reached.empty() ? "" : " > ") + std::string(caption);
+    rest.remove_prefix(separator + 3);
+    node = node->GetFirstChild();
+  }
+}
+
+template <class Act>
+void OnNode(Session& session, Words& words, Act act) {
+  const std::string path = words.Rest();
+  TForm* form = Window(session);
+  if (!form) return;
+  TTreeView& tree = Navigator(session, *form)->TreeView;
+  act(tree, Node(session, tree, path));
+}
+
+void Select(Session& session, Words& words) {
+  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) {
+    tree.SetSelected(node);
+    tree.MakeVisible(node);
+  });
+}
+
+void Expand(Session& session, Words& words) {
+  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) { tree.Expand(node); });
+}
+
+void Collapse(Session& session, Words& words) {
+  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) { tree.Collapse(node); });
+}
+
+void DblClick(Session& session, Words& words) {
+  words.End();
+  TForm* form = Window(session);
+  if (!form) return;
+  if (auto* options = dynamic_cast<TVeltraneOptions*>(form)) {
+    if (!ListDblClick(*options))
+      session.Fail("the options dialog's list takes no double-click yet");
+    return;
+  }
+  Navigator(session, *form)->TreeView.DblClick();
+}
+
+TComponent* Component(Session& session, TForm& form, const std::string& name) {
+  TComponent* component = form.FindComponent(name);
+  if (!component) session.Fail("the window " + form.ClassName + " has no control " + name);
+  return component;
+}
+
+// How a click reaches the component, by its kind; none when it cannot be clicked.
+std::function<void()> ClickOf(TComponent* component) {
+  if (auto* button = dynamic_cast<TButton*>(component)) return [button] { button->Click(); };
+  if (auto* speed = dynamic_cast<TSpeedButton*>(component)) return [speed] { speed->Click(); };
+  if (auto* tool = dynamic_cast<TToolButton*>(component)) return [tool] { tool->Click(); };
+  if (auto* check = dynamic_cast<TButtonControl*>(component)) return [check] { check->Click(); };
+  if (auto* item = dynamic_cast<TMenuItem*>(component)) return [item] { item->Click(); };
+  return {};
+}
+
+void Click(Session& session, Words& words) {
+  const std::string name = words.Expect("control name");
+  words.End();
+  TForm* form = Window(session);
+  if (!form) return;
+  TComponent* component = Component(session, *form, name);
+  const std::function<void()> click = ClickOf(component);
+  if (!click) session.Fail(name + " cannot be clicked");
+  // Every kind that takes a click is a menu item or a control.
+  const auto* item = dynamic_cast<const TMenuItem*>(component);
+  const bool reachable = item ? item->Enabled && item->Visible && item->Caption != "-"
+                              : Usable(*dynamic_cast<const TControl*>(component));
+  if (reachable) click();
+}
+
+int Row(Session& session, const std::string& text, int count, bool noneAllowed) {
+  if (noneAllowed && text == "none") return -1;
+  const std::optional<long long> row = ParseNumber(text, 0, count - 1);
+  if (!row) {
+    session.Fail("no row \"" + text + "\" among " + std::to_string(count) +
+                 (noneAllowed ? " (a row from 0, or none)" : " (a row from 0)"));
+  }
+  return static_cast<int>(*row);
+}
+
+void Set(Session& session, Words& words) {
+  const std::string name = words.Expect("control name");
+  const std::string value = words.Rest();
+  TForm* form = Window(session);
+  if (!form) return;
+  auto* control = dynamic_cast<TControl*>(Component(session, *form, name));
+  if (!control) session.Fail(name + " cannot be set");
+  const bool usable = Usable(*control);
+  if (auto* edit = dynamic_cast<TEdit*>(control)) {
+    if (usable) edit->SetText(value);
+  } else if (auto* check = dynamic_cast<TCheckBox*>(control)) {
+    if (value != "on" && value != "off") session.Fail("a check box is set on or off");
+    if (usable) check->SetChecked(value == "on");
+  } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
+    const int item = Row(session, value, static_cast<int>(combo->Items.size()), false);
+    if (usable) combo->ItemIndex = item;
+  } else if (auto* list = dynamic_cast<TListView*>(control)) {
+    const int row = Row(session, value, static_cast<int>(list->Items.size()), true);
+    if (usable) list->ItemIndex = row;
+  } else {
+    session.Fail(name + " cannot be set");
+  }
+}
+
+void Rename(Session& session, Words& words) {
+  const std::string name = words.Expect("list view name");
+  const std::string rowText = words.Expect("row");
+  const std::string text = words.Rest();
+  TForm* form = Window(session);
+  if (!form) return;
+  auto* list = dynamic_cast<TListView*>(Component(session, *form, name));
+  if (!list) session.Fail(name + " is no list view");
+  const int row = Row(session, rowText, static_cast<int>(list->Items.size()), false);
+  if (!Usable(*list)) return;
+  // Editing in place starts on the row the user clicks into, and ends with the new name.
+  list->ItemIndex = row;
+  list->IsEditing = true;
+  list->Items[static_cast<std::size_t>(row)].Caption = text;
+  list->IsEditing = false;
+}
+
+void Popup(Session& session, Words& words) {
+  const std::string name = words.Expect("popup menu name");
+  words.End();
+  TForm* form = Window(session);
+  if (!form) return;
+  auto* menu = dynamic_cast<TPopupMenu*>(Component(session, *form, name));
+  if (!menu) session.Fail(name + " is no popup menu");
+  menu->Popup();
+  std::string line = "menu:";
+  for (const TMenuItem* item : menu->Items) {
+    if (item->Enabled && item->Visible && item->Caption != "-") line += " " + item->Name;
+  }
+  session.Print(line);
+}
+
+void Close(Session& session, Words& words) {
+  words.End();
+  if (TForm* form = Window(session)) form->Close();
+}
+
+void Deactivate(Session& session, Words& words) {
+  words.End();
+  TForm* form = Window(session);
+  if (form && form->OnDeactivate) form->OnDeactivate(form);
+}
+
+}  // namespace
+
+void AddWindowCommands(std::vector<Command>& commands) {
+  commands.insert(commands.end(), {{"key", Key},
+                                   {"keyhold", KeyHold},
+                                   {"type", Type},
+                                   {"select", Select},
+                                   {"expand", Expand},
+                                   {"collapse", Collapse},
+                                   {"dblclick", DblClick},
+                                   {"click", Click},
+                                   {"set", Set},
+                                   {"rename", Rename},
+                                   {"popup", Popup},
+                                   {"close", Close},
+                                   {"deactivate", Deactivate}});
+}
+
+}  // namespace veltrane::script
