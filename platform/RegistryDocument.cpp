@@ -254,7 +254,12 @@ void RegistryDocument::AddKey(std::string_view path) {
   std::vector<Line>& last = LastLines();
   const std::string& lastRaw = last.empty() ? keys_.back().header : last.back().raw;
   if (!IsBlankLine(lastRaw)) last.push_back(Line{});
-  keys_.push_back({std::string(path), "[" + std::string(path) + "]", {}});
+  std::string header;
+  header.reserve(path.size() + 2);
+  header += '[';
+  header += path;
+  header += ']';
+  keys_.push_back({std::string(path), std::move(header), {}});
 }
 
 const RegistryValue* RegistryDocument::FindValue(std::string_view path,
