@@ -36,7 +36,7 @@ LineList GetIDENamedBuffer(const std::string& FileName) {
   return lines;
 }
 
-IDEWriteResult SetIDEBuffer(const LineList& Lines) {
+bool SetIDEBuffer(const LineList& Lines, std::string* err) {
   try {
     TIToolServices* services = ideBufferUnit().toolServices;
     if (!services) throw EIDEBufferError("ToolServices Unavailable !");
@@ -44,12 +44,13 @@ IDEWriteResult SetIDEBuffer(const LineList& Lines) {
     LineList copy;
     TIDEStream stream(services->GetCurrentFile(), &copy);
     stream.SaveToIDE(stream.SetLines(Lines));
-    return {};
+    return true;
   } catch (const std::exception& error) {
-    return {false, error.what()};
+    *err = error.what();
   } catch (...) {
-    return {false, "Unknown error while writing the editor buffer"};
+    *err = "Unknown error while writing the editor buffer";
   }
+  return false;
 }
 
 bool IDEHasBuffer(const std::string& FileName) {

@@ -101,59 +101,63 @@ std::string DecodeSourceBytes(std::string_view bytes) {
   return text;
 }
 
-bool ReadFileInto(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-    ::close(fd);
-    return false;
-  }
+namespace {
+
+// Reads the open file to its end; size is what fstat gave, a guess when the file changes.
+bool ReadOpenFile(int fd, std::size_t size, std::string* bytes) {
   // One byte more than the size, so that reaching the end needs no second allocation.
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  bytes->resize(size + 1);
   std::size_t got = 0;
   for (;;) {
-    if (got == bytes.size()) bytes.resize(got + 65536);  // the file grew
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      bytes.clear();
-      return false;
-    }
+    if (got == bytes->size()) bytes->resize(got + 65536);  // the file grew
+    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  bytes.resize(got);
+  bytes->resize(got);
   return true;
 }
 
-FileText ReadFileBytes(const std::string& path) {
-  FileText result;
-  result.ok = ReadFileInto(path, result.text, result.error);
-  return result;
+}  // namespace
+
+bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err) {
+  bytes->clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *err = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+    *err = path + ": " + std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    *err = path + ": " + std::strerror(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    *err = path + ": Not a regular file";
+  } else if (!ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), bytes)) {
+    *err = path + ": " + std::strerror(errno);
+  } else {
+    ok = true;
+  }
+  ::close(fd);
+  if (!ok) bytes->clear();
+  return ok;
 }
 
-FileText ReadSourceFile(const std::string& path) {
-  FileText result = ReadFileBytes(path);
-  if (result.ok) DecodeSourceText(result.text);
-  return result;
+bool ReadSourceFile(const std::string& path, std::string* text, std::string* err) {
+  if (!ReadFileInto(path, text, err)) return false;
+  DecodeSourceText(*text);
+  return true;
 }
 
-FileLines ReadSourceLines(const std::string& path) {
-  FileText file = ReadSourceFile(path);
-  FileLines result;
-  result.ok = file.ok;
-  result.error = std::move(file.error);
-  if (file.ok) result.lines = SplitLines(file.text);
-  return result;
+bool ReadSourceLines(const std::string& path, LineList* lines, std::string* err) {
+  std::string text;
+  if (!ReadSourceFile(path, &text, err)) return false;
+  *lines = SplitLines(text);
+  return true;
 }
 
 }  // namespace veltrane

@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
   std::string error;
   std::vector<std::string_view> lines;
   for (const std::string& file : options.files) {
-    if (!ReadFileInto(file, text, error)) {
+    if (!ReadFileInto(file, &text, &error)) {
       std::fflush(stdout);
-      std::fprintf(stderr, "veltrane-outline: cannot read %s: %s\n", file.c_str(), error.c_str());
+      std::fprintf(stderr, "veltrane-outline: cannot read %s\n", error.c_str());
       status = 1;
       continue;
     }

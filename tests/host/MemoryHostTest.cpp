@@ -225,7 +225,9 @@ TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) 
   EXPECT_FALSE(host.IsOpen(missing));
   EXPECT_EQ(host.CurrentFile(), cafe);
   EXPECT_EQ(opened, (std::vector<std::string>{cafe, cafe, missing}));
-  EXPECT_EQ(host.OpenFromDisk(missing), missing + ": No such file or directory");
+  std::string err;
+  EXPECT_FALSE(host.OpenFromDisk(missing, &err));
+  EXPECT_EQ(err, missing + ": No such file or directory");
 }
 
 TEST(MemoryHostModule, showSource_bringsTheFileToFrontUnlessToldToFail) {

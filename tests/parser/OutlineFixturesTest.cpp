@@ -72,13 +72,14 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   const fs::path dir = fs::path(VELTRANE_OUTLINE_FIXTURES) / GetParam();
   const CaseArgs args = ReadArgs(dir / "args");
   ASSERT_EQ(args.error, "");
-  const FileLines input = ReadSourceLines((dir / "input.pas").string());
-  ASSERT_TRUE(input.ok) << input.error;
+  LineList input;
+  std::string err;
+  ASSERT_TRUE(ReadSourceLines((dir / "input.pas").string(), &input, &err)) << err;
 
   const InstalledSettings installed(args.settings);
   OutlineTree tree;
   CollectList collect;
-  ParseLines(input.lines, nullptr, tree, args.collect ? &collect : nullptr);
+  ParseLines(input, nullptr, tree, args.collect ? &collect : nullptr);
 
   std::string actual;
   AppendOutlineText(tree, actual);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/RegistryStoreFile.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
@@ -147,25 +148,38 @@ TEST_F(RegistryTest, createKey_appendsItAtTheEnd) {
 }
 
 TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
-  const char* broken[] = {
-      "garbage \x01\x02 that is no store",
-      "[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n",  // no header
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n",             // unclosed key
-      "REGEDIT4\n\"A\"=dword:00000001\n",                                 // value outside a key
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"open\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:xyz\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"x\" junk\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\" dword:1\n",
+  const struct {
+    const char* text;
+    const char* why;
+  } broken[] = {
+      {"garbage \x01\x02 that is no store", "line 1: the store does not begin with REGEDIT4"},
+      {"[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n",
+       "line 1: the store does not begin with REGEDIT4"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n",
+       "line 3: a key line without its closing \"]\""},
+      {"REGEDIT4\n\"A\"=dword:00000001\n", "line 2: a value outside any key"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"open\n",
+       "line 4: the text has no closing quote"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:xyz\n",
+       "line 4: a dword needs 1 to 8 hex digits"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"x\" junk\n",
+       "line 4: characters after the closing quote"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\" dword:1\n",
+       "line 4: a value without \"=\""},
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
-    WriteFile(user, text);
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.text);
+    WriteFile(user, c.text);
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
     EXPECT_FALSE(reg.OpenKey("Software\\New", true));
     EXPECT_FALSE(reg.WriteBool("A", true));
-    EXPECT_EQ(ReadFile(user), text);
+    EXPECT_EQ(ReadFile(user), c.text);
+    RegistryDocument document;
+    std::string err;
+    EXPECT_FALSE(ReadStoreFile(user, &document, &err));
+    EXPECT_EQ(err, user + ", " + c.why);
   }
 }
 
