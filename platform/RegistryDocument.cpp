@@ -11,18 +11,8 @@ namespace {
 constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool IsBlankLine(std::string_view s) {
-  return Trim(s).empty();
+  return TrimBlanks(s).empty();
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -89,9 +79,8 @@ std::string Quoted(std::string_view s) {
 std::string FormatValueLine(std::string_view name, const RegistryValue& value) {
   std::string line = Quoted(name) + "=";
   if (value.type == RegistryValueType::Dword) {
-    static constexpr char kHex[] = "0123456789abcdef";
     line += "dword:";
-    for (int shift = 28; shift >= 0; shift -= 4) line += kHex[(value.dword >> shift) & 0xF];
+    for (int shift = 28; shift >= 0; shift -= 4) line += kHexDigits[(value.dword >> shift) & 0xF];
   } else {
     line += Quoted(value.text);
   }
@@ -108,7 +97,7 @@ int HexDigit(char c) {
 // The data after "=": a dword, a string, or a type this store does not interpret.
 bool ReadValueData(std::string_view data, RegistryValue* value, std::string* why) {
   if (StartsWithNoCase(data, "dword:")) {
-    const std::string_view digits = Trim(data.substr(6));
+    const std::string_view digits = TrimBlanks(data.substr(6));
     if (digits.empty() || digits.size() > 8) {
       *why = "a dword needs 1 to 8 hex digits";
       return false;
@@ -132,7 +121,7 @@ bool ReadValueData(std::string_view data, RegistryValue* value, std::string* why
       *why = "the text has no closing quote";
       return false;
     }
-    if (!Trim(data.substr(pos)).empty()) {
+    if (!TrimBlanks(data.substr(pos)).empty()) {
       *why = "characters after the closing quote";
       return false;
     }
@@ -155,8 +144,7 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
     doc.bom_ = true;
     text.remove_prefix(kBom.size());
   }
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; })) {
+  if (IsBlankLine(text)) {
     *document = std::move(doc);
     return true;
   }
@@ -178,12 +166,12 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
     *err = "line " + std::to_string(index + 1) + ": " + why;
     return false;
   };
-  if (Trim(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
+  if (TrimBlanks(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
   doc.preamble_[0].raw = lines[0];
 
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const std::string_view line = lines[k];
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (trimmed.back() != ']') return fail(k, "a key line without its closing \"]\"");
       doc.keys_.push_back(
@@ -201,7 +189,7 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
       entry.isValue = true;
       // A hex value continues on the next line after a trailing backslash.
       if (entry.value.type == RegistryValueType::Other) {
-        while (Trim(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
+        while (TrimBlanks(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
           entry.raw += '\n';
           entry.raw += lines[++k];
         }

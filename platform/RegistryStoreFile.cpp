@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/SourceText.h"
+
 namespace veltrane {
 
 namespace {
@@ -54,7 +56,13 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
   const std::string temporary = path + ".tmp";
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
-  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Under the lock a temporary file is what a crashed writer left. It goes first, and the new
+  // one is created afresh, so that a FIFO or a link put there is never written through.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    *err = Why("cannot remove", temporary);
+    return false;
+  }
+  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd.ok()) {
     *err = Why("cannot create", temporary);
     return false;
@@ -80,31 +88,12 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
 }  // namespace
 
 bool ReadStoreFile(const std::string& path, RegistryDocument* document, std::string* err) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
-    if (errno != ENOENT && errno != ENOTDIR) {
-      *err = Why("cannot open", path);
-      return false;
-    }
-    *document = RegistryDocument();
-    return true;
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *err = path + " is not a regular file";
-    return false;
-  }
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *err = Why("cannot read", path);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  if (!ReadFileInto(path, &bytes, err)) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return false;
+    *document = RegistryDocument();  // no store yet
+    return true;
   }
   std::string why;
   if (!RegistryDocument::Parse(bytes, document, &why)) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace veltrane {
 
@@ -103,6 +105,17 @@ std::string DecodeSourceBytes(std::string_view bytes) {
 
 namespace {
 
+// What this machine's memory can hold at most; 0 when it cannot be told.
+std::uint64_t PhysicalMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+std::string TooLarge(const std::string& path, std::uint64_t size) {
+  return path + ": File too large to read into memory (" + std::to_string(size) + " bytes)";
+}
+
 // Reads the open file to its end; size is what fstat gave, a guess when the file changes.
 bool ReadOpenFile(int fd, std::size_t size, std::string* bytes) {
   // One byte more than the size, so that reaching the end needs no second allocation.
@@ -124,7 +137,8 @@ bool ReadOpenFile(int fd, std::size_t size, std::string* bytes) {
 
 bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err) {
   bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO or a device returns at once; only then can it be refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *err = path + ": " + std::strerror(errno);
     return false;
@@ -137,13 +151,22 @@ bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err)
     *err = path + ": " + std::strerror(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     *err = path + ": Not a regular file";
-  } else if (!ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), bytes)) {
-    *err = path + ": " + std::strerror(errno);
+  } else if (const auto size = static_cast<std::uint64_t>(st.st_size);
+             size > PhysicalMemory() && PhysicalMemory() != 0) {
+    // Filling a block larger than the machine's memory would only end in the OOM killer.
+    *err = TooLarge(path, size);
   } else {
-    ok = true;
+    try {
+      ok = ReadOpenFile(fd, static_cast<std::size_t>(size), bytes);
+      if (!ok) *err = path + ": " + std::strerror(errno);
+    } catch (const std::bad_alloc&) {
+      *err = TooLarge(path, size);
+    } catch (const std::length_error&) {
+      *err = TooLarge(path, size);
+    }
   }
   ::close(fd);
-  if (!ok) bytes->clear();
+  if (!ok) std::string().swap(*bytes);  // give back what a failed read took
   return ok;
 }
 

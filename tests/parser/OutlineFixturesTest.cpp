@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,18 +14,12 @@
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
 #include "tests/parser/TestSettings.h"
+#include "tests/support/Files.h"
 
 namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The words of args: "--on NAME", "--off NAME" (the last one for a name wins) and "--collect".
 struct CaseArgs {
@@ -38,7 +31,7 @@ struct CaseArgs {
 CaseArgs ReadArgs(const fs::path& path) {
   CaseArgs args;
   if (!fs::exists(path)) return args;
-  std::istringstream words(ReadText(path));
+  std::istringstream words(support::ReadFile(path));
   std::string word;
   while (words >> word) {
     if (word == "--collect") {
@@ -84,7 +77,7 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   std::string actual;
   AppendOutlineText(tree, actual);
   if (args.collect) AppendCollectText(collect, actual);
-  const std::string expected = ReadText(dir / "expected");
+  const std::string expected = support::ReadFile(dir / "expected");
   // gtest prints a line diff of the two texts when they differ.
   EXPECT_EQ(expected, actual);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryStoreFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -17,8 +18,8 @@ extern char** environ;
 namespace veltrane {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using support::TempDir;
+using support::WriteFile;
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Veltrane";
 

@@ -1,19 +1,22 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/RegistryStoreFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using support::ReadFile;
+using support::TempDir;
+using support::WriteFile;
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -181,6 +184,45 @@ TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
     EXPECT_FALSE(ReadStoreFile(user, &document, &err));
     EXPECT_EQ(err, user + ", " + c.why);
   }
+}
+
+// Each is tried in a child first, where a blocking open ends at the alarm instead of hanging
+// the tests.
+TEST_F(RegistryTest, fifoAsTheStore_failsAtOnceWithAMessage) {
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
+  RegistryDocument document;
+  std::string err;
+  ASSERT_EXIT(
+      {
+        ::alarm(10);
+        (void)ReadStoreFile(user, &document, &err);
+        (void)TRegistry().OpenKey("Software\\Veltrane", true);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(ReadStoreFile(user, &document, &err));
+  EXPECT_EQ(err, user + ": Not a regular file");
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
+}
+
+// What a writer killed before its rename leaves behind, or someone else put there.
+TEST_F(RegistryTest, leftoverTemporaryFile_isReplacedNeverWrittenThrough) {
+  const std::string temporary = user + ".tmp";
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  ASSERT_EXIT(
+      {
+        ::alarm(10);
+        TRegistry reg;
+        std::exit(reg.OpenKey("Software\\Veltrane", true) && reg.WriteBool("A", true) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 TEST_F(RegistryTest, storeBrokenAfterOpen_writeFailsAndLeavesIt) {
