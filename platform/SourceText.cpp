@@ -151,8 +151,8 @@ bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err)
     *err = path + ": " + std::strerror(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     *err = path + ": Not a regular file";
-  } else if (const auto size = static_cast<std::uint64_t>(st.st_size);
-             size > PhysicalMemory() && PhysicalMemory() != 0) {
+  } else if (const auto size = static_cast<std::uint64_t>(st.st_size), memory = PhysicalMemory();
+             memory != 0 && size > memory) {
     // Filling a block larger than the machine's memory would only end in the OOM killer.
     *err = TooLarge(path, size);
   } else {

@@ -21,7 +21,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Reading a file fails with false and "PATH: why" in *err; the output is then unspecified.
 
 // Reads a regular file whole into *bytes, whose storage may be reused from call to call. A
-// missing file, a directory or a denied read is an error.
+// missing file, a directory, a FIFO, device or socket (refused without blocking), a denied read
+// and a file too large to hold in memory are errors.
 [[nodiscard]] bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err);
 
 // ReadFileInto followed by DecodeSourceText.

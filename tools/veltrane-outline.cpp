@@ -98,7 +98,7 @@ void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
 
 enum Status { kOutlined = 0, kUnreadFile = 1, kUsage = 2, kOutputFailed = 3, kOutOfMemory = 4 };
 
-// A full disk or a closed pipe is reported once; nothing more can be written after it.
+// A full disk or a closed output is reported once; nothing more can be written after it.
 bool WriteOut(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
     return true;
