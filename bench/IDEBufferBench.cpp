@@ -22,8 +22,8 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 
 void BM_GetIDEBuffer(benchmark::State& state) {
   MemoryHost host;
-  if (const std::string error = host.OpenFromDisk(kPath); !error.empty()) {
-    state.SkipWithError(error.c_str());
+  if (std::string err; !host.OpenFromDisk(kPath, &err)) {
+    state.SkipWithError(err.c_str());
     return;
   }
   host.Install();
@@ -40,14 +40,14 @@ BENCHMARK(BM_GetIDEBuffer)->Unit(benchmark::kMillisecond);
 void BM_ReadSourceLines(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    FileLines file = ReadSourceLines(kPath);
-    if (!file.ok) {
-      state.SkipWithError(file.error.c_str());
+    LineList lines;
+    if (std::string err; !ReadSourceLines(kPath, &lines, &err)) {
+      state.SkipWithError(err.c_str());
       return;
     }
     bytes = 0;
-    for (const auto& line : file.lines) bytes += line.size() + 1;
-    benchmark::DoNotOptimize(file.lines.data());
+    for (const auto& line : lines) bytes += line.size() + 1;
+    benchmark::DoNotOptimize(lines.data());
   }
   SetBytes(state, bytes);
 }

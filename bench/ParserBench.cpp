@@ -19,12 +19,12 @@ struct Source {
 };
 
 Source Load(const std::string& path) {
-  FileText file = ReadSourceFile(path);
-  if (!file.ok) {
-    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), file.error.c_str());
+  std::string text;
+  if (std::string err; !ReadSourceFile(path, &text, &err)) {
+    std::fprintf(stderr, "cannot read %s\n", err.c_str());
     std::exit(1);
   }
-  return {SplitLines(file.text), file.text.size()};
+  return {SplitLines(text), text.size()};
 }
 
 void ParseOne(benchmark::State& state, const char* relative) {

@@ -97,8 +97,8 @@ void MemoryHost::Install() {
   ToolServices = Services();
 }
 
-std::string MemoryHost::OpenFromDisk(const std::string& path) {
-  return memhost::OpenFromDisk(*state_, path);
+bool MemoryHost::OpenFromDisk(const std::string& path, std::string* err) {
+  return memhost::OpenFromDisk(*state_, path, err);
 }
 
 void MemoryHost::SetBuffer(const std::string& path, std::string text) {

@@ -39,8 +39,9 @@ class MemoryHost final {
   void Install();
 
   // Editor buffers. A file opened here becomes the current file.
-  // Reads path from disk unless it is open already; returns "PATH: why" on failure, else empty.
-  std::string OpenFromDisk(const std::string& path);
+  // Reads path from disk unless it is open already; false, with "PATH: why" in *err, when it
+  // cannot be read.
+  [[nodiscard]] bool OpenFromDisk(const std::string& path, std::string* err);
   // Opens path if needed and puts exactly text into its buffer, unsaved.
   void SetBuffer(const std::string& path, std::string text);
   bool IsOpen(const std::string& path) const;

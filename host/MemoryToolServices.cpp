@@ -27,7 +27,8 @@ class ToolServices final : public TIToolServices {
 
   bool OpenFile(const std::string& FileName) override {
     if (state_->onOpenFile) state_->onOpenFile(FileName);
-    return OpenFromDisk(*state_, FileName).empty();
+    std::string err;
+    return OpenFromDisk(*state_, FileName, &err);
   }
 
   bool EnumProjectUnits(const TProjectEnumProc& Proc, void* Param) override {
@@ -57,14 +58,14 @@ class ToolServices final : public TIToolServices {
 
 }  // namespace
 
-std::string OpenFromDisk(HostState& state, const std::string& path) {
+bool OpenFromDisk(HostState& state, const std::string& path, std::string* err) {
   if (!state.Find(path)) {
-    FileText file = ReadSourceFile(path);
-    if (!file.ok) return path + ": " + file.error;
-    state.Open(path, std::move(file.text));
+    std::string text;
+    if (!ReadSourceFile(path, &text, err)) return false;
+    state.Open(path, std::move(text));
   }
   state.currentFile = path;
-  return {};
+  return true;
 }
 
 std::unique_ptr<TIToolServices> NewToolServices(std::shared_ptr<HostState> state) {

@@ -9,8 +9,8 @@
 namespace veltrane::memhost {
 
 // Opens path from disk as the editor does: a file already open keeps its buffer. Either way the
-// file becomes the current one. Returns "PATH: why" when it cannot be read, else empty.
-std::string OpenFromDisk(HostState& state, const std::string& path);
+// file becomes the current one. False, with "PATH: why" in *err, when it cannot be read.
+[[nodiscard]] bool OpenFromDisk(HostState& state, const std::string& path, std::string* err);
 
 std::unique_ptr<TIToolServices> NewToolServices(std::shared_ptr<HostState> state);
 

@@ -49,7 +49,7 @@ TextLines GetIDEBufferLines() {
   }
 }
 
-IDEWriteResult SetIDEBuffer(const LineList& Lines) {
+bool SetIDEBuffer(const LineList& Lines, std::string* err) {
   try {
     TIToolServices* services = ideBufferUnit().toolServices;
     if (!services) throw EIDEBufferError("ToolServices Unavailable !");
@@ -57,12 +57,13 @@ IDEWriteResult SetIDEBuffer(const LineList& Lines) {
     LineList copy;
     TIDEStream stream(services->GetCurrentFile(), &copy);
     stream.SaveToIDE(stream.SetLines(Lines));
-    return {};
+    return true;
   } catch (const std::exception& error) {
-    return {false, error.what()};
+    *err = error.what();
   } catch (...) {
-    return {false, "Unknown error while writing the editor buffer"};
+    *err = "Unknown error while writing the editor buffer";
   }
+  return false;
 }
 
 bool IDEHasBuffer(const std::string& FileName) {

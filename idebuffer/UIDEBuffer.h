@@ -24,15 +24,10 @@ LineList GetIDENamedBuffer(const std::string& FileName);
 // The active unit's buffer as GetIDEBuffer reads it, held as one text with views of its lines.
 TextLines GetIDEBufferLines();
 
-struct IDEWriteResult {
-  bool ok = true;
-  std::string error;  // why the buffer could not be written, when not ok
-};
-
 // Replaces the active unit's buffer with exactly these lines, as one undoable change. A failure
-// (no tool services, no buffer for the current file, the host refusing to read or write) comes
-// back in the result, after every interface taken has been released.
-[[nodiscard]] IDEWriteResult SetIDEBuffer(const LineList& Lines);
+// (no tool services, no buffer for the current file, the host refusing to read or write) gives
+// false and why in *err, after every interface taken has been released.
+[[nodiscard]] bool SetIDEBuffer(const LineList& Lines, std::string* err);
 
 // Whether the host has the file open.
 bool IDEHasBuffer(const std::string& FileName);

@@ -108,7 +108,9 @@ void TVeltraneForm::InitializeComponents() {
   SpeedButton1.Top = 1;
   SpeedButton1.Width = 12;
   SpeedButton1.Height = 12;
-  SpeedButton1.Caption = "r";  // a small cross in the symbol font
+  // A small cross in the symbol font. (A one-letter literal assigned to a string makes g++ 12
+  // warn falsely of overlapping copies.)
+  SpeedButton1.Caption.assign(1, 'r');
   SpeedButton1.Font.Name = "Marlett";
   SpeedButton1.Font.Height = -8;
 
@@ -205,8 +207,11 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
     root->SetImageIndex(image);
     tree.AddChild(root, kPlaceholder);
   };
-  if (withProject)
-    addRoot("6. Project " + ExtractFileName(GetIDEProjectName()), kProjectRoot, kImageProject);
+  if (withProject) {
+    std::string caption = "6. Project ";
+    caption += ExtractFileName(GetIDEProjectName());
+    addRoot(std::move(caption), kProjectRoot, kImageProject);
+  }
   addRoot("7. Components", kComponentsRoot, kImagePackage);
   if (!localLibPath.empty()) addRoot("8. Local Libraries", kLocalLibrariesRoot, kImageUnit);
   if (!vclPath.empty()) addRoot("9. VCL Source", kVclSourceRoot, kImageVclSource);
@@ -221,8 +226,10 @@ void TVeltraneForm::FormShow(TObject*) {
   Height = options.CBHeight.Checked() ? screenHeight - 30 : 2 * screenHeight / 3;
   Top = (screenHeight - Height) / 2;
 
-  Caption = " " + ExtractFileName(GetIDEProjectName()) + " - " +
-            ExtractFileName(GetIDECurrentFileName());
+  Caption.assign(1, ' ');
+  Caption += ExtractFileName(GetIDEProjectName());
+  Caption += " - ";
+  Caption += ExtractFileName(GetIDECurrentFileName());
   if (Caption == "  - ") Caption = "Veltrane";
 
   TextLines lines = GetIDEBufferLines();

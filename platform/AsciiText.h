@@ -1,6 +1,6 @@
 #pragma once
-// ASCII-only text helpers: letter case folding and trimming. Bytes from 0x80 pass unchanged,
-// so UTF-8 text stays intact.
+// ASCII-only text helpers: letter case folding, trimming and escaping. Bytes from 0x80 pass
+// unchanged, so UTF-8 text stays intact.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,5 +65,11 @@ inline std::string_view TrimBlanks(std::string_view text) {
 inline std::string_view TextFrom(std::string_view text, std::size_t index) {
   return index < text.size() ? text.substr(index) : std::string_view();
 }
+
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Appends text with "\" as "\\", TAB as "\t" and any other byte below 32 as "\x" and two hex
+// digits, so that it stays one field of one line in a TAB-separated text.
+void AppendEscapedText(std::string_view text, std::string& out);
 
 }  // namespace veltrane

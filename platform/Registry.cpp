@@ -56,18 +56,23 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   RegistryStoreLocation store = RegistryStore(RootKey);
   std::string path = std::string(RegistryRootName(RootKey)) + "\\" + std::string(key);
 
-  StoreRead read = ReadStoreFile(store.path);
-  if (!read.document) return false;
-  if (!read.document->HasKey(path)) {
+  // As the toolkit's registry, OpenKey answers only whether the key opened; the reason stays here.
+  RegistryDocument document;
+  std::string err;
+  if (!ReadStoreFile(store.path, &document, &err)) return false;
+  if (!document.HasKey(path)) {
     if (!canCreate || !store.writable) return false;
-    read = UpdateStoreFile(store.path, [&](RegistryDocument& document) {
-      if (document.HasKey(path)) return false;
-      document.AddKey(path);
-      return true;
-    });
-    if (!read.document) return false;
+    const bool created = UpdateStoreFile(
+        store.path,
+        [&](RegistryDocument& current) {
+          if (current.HasKey(path)) return false;
+          current.AddKey(path);
+          return true;
+        },
+        &document, &err);
+    if (!created) return false;
   }
-  document_ = std::move(*read.document);
+  document_ = std::move(document);
   store_ = std::move(store);
   keyPath_ = std::move(path);
   open_ = true;
@@ -117,13 +122,14 @@ std::vector<RegistryStringValue> TRegistry::ReadStringValues() const {
 
 bool TRegistry::Write(std::string_view name, const RegistryValue& value) {
   if (!open_ || !store_.writable) return false;
-  StoreRead written = UpdateStoreFile(store_.path, [&](RegistryDocument& document) {
-    document.SetValue(keyPath_, name, value);
-    return true;
-  });
-  if (!written.document) return false;
-  document_ = std::move(*written.document);
-  return true;
+  std::string err;
+  return UpdateStoreFile(
+      store_.path,
+      [&](RegistryDocument& document) {
+        document.SetValue(keyPath_, name, value);
+        return true;
+      },
+      &document_, &err);
 }
 
 bool TRegistry::WriteBool(std::string_view name, bool value) {

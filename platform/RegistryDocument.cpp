@@ -11,18 +11,8 @@ namespace {
 constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool IsBlankLine(std::string_view s) {
-  return Trim(s).empty();
+  return TrimBlanks(s).empty();
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -89,9 +79,8 @@ std::string Quoted(std::string_view s) {
 std::string FormatValueLine(std::string_view name, const RegistryValue& value) {
   std::string line = Quoted(name) + "=";
   if (value.type == RegistryValueType::Dword) {
-    static constexpr char kHex[] = "0123456789abcdef";
     line += "dword:";
-    for (int shift = 28; shift >= 0; shift -= 4) line += kHex[(value.dword >> shift) & 0xF];
+    for (int shift = 28; shift >= 0; shift -= 4) line += kHexDigits[(value.dword >> shift) & 0xF];
   } else {
     line += Quoted(value.text);
   }
@@ -106,40 +95,40 @@ int HexDigit(char c) {
 }
 
 // The data after "=": a dword, a string, or a type this store does not interpret.
-bool ReadValueData(std::string_view data, RegistryValue& value, std::string& why) {
+bool ReadValueData(std::string_view data, RegistryValue* value, std::string* why) {
   if (StartsWithNoCase(data, "dword:")) {
-    const std::string_view digits = Trim(data.substr(6));
+    const std::string_view digits = TrimBlanks(data.substr(6));
     if (digits.empty() || digits.size() > 8) {
-      why = "a dword needs 1 to 8 hex digits";
+      *why = "a dword needs 1 to 8 hex digits";
       return false;
     }
     std::uint32_t n = 0;
     for (const char c : digits) {
       const int d = HexDigit(c);
       if (d < 0) {
-        why = "a dword needs 1 to 8 hex digits";
+        *why = "a dword needs 1 to 8 hex digits";
         return false;
       }
       n = n * 16 + static_cast<std::uint32_t>(d);
     }
-    value = RegistryValue::Dword(n);
+    *value = RegistryValue::Dword(n);
     return true;
   }
   if (!data.empty() && data.front() == '"') {
     std::size_t pos = 0;
     std::string text;
     if (!ReadQuoted(data, pos, text)) {
-      why = "the text has no closing quote";
+      *why = "the text has no closing quote";
       return false;
     }
-    if (!Trim(data.substr(pos)).empty()) {
-      why = "characters after the closing quote";
+    if (!TrimBlanks(data.substr(pos)).empty()) {
+      *why = "characters after the closing quote";
       return false;
     }
-    value = RegistryValue::String(std::move(text));
+    *value = RegistryValue::String(std::move(text));
     return true;
   }
-  value = RegistryValue{};
+  *value = RegistryValue{};
   return true;
 }
 
@@ -149,15 +138,16 @@ RegistryDocument::RegistryDocument() {
   preamble_.push_back(Line::Raw(std::string(kHeader)));
 }
 
-std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, std::string* error) {
+bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, std::string* err) {
   RegistryDocument doc;
   if (text.substr(0, kBom.size()) == kBom) {
     doc.bom_ = true;
     text.remove_prefix(kBom.size());
   }
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; }))
-    return doc;
+  if (IsBlankLine(text)) {
+    *document = std::move(doc);
+    return true;
+  }
 
   std::vector<std::string_view> lines;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -172,16 +162,16 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, s
     pos = end + 1;
   }
 
-  auto fail = [&](std::size_t index, const std::string& why) -> std::optional<RegistryDocument> {
-    if (error) *error = "line " + std::to_string(index + 1) + ": " + why;
-    return std::nullopt;
+  auto fail = [&](std::size_t index, const std::string& why) {
+    *err = "line " + std::to_string(index + 1) + ": " + why;
+    return false;
   };
-  if (Trim(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
+  if (TrimBlanks(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
   doc.preamble_[0].raw = lines[0];
 
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const std::string_view line = lines[k];
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (trimmed.back() != ']') return fail(k, "a key line without its closing \"]\"");
       doc.keys_.push_back(
@@ -195,11 +185,11 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, s
       if (!ReadQuoted(trimmed, pos, entry.name)) return fail(k, "a value name without its quote");
       if (pos == trimmed.size() || trimmed[pos] != '=') return fail(k, "a value without \"=\"");
       std::string why;
-      if (!ReadValueData(trimmed.substr(pos + 1), entry.value, why)) return fail(k, why);
+      if (!ReadValueData(trimmed.substr(pos + 1), &entry.value, &why)) return fail(k, why);
       entry.isValue = true;
       // A hex value continues on the next line after a trailing backslash.
       if (entry.value.type == RegistryValueType::Other) {
-        while (Trim(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
+        while (TrimBlanks(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
           entry.raw += '\n';
           entry.raw += lines[++k];
         }
@@ -207,7 +197,8 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text, s
     }
     doc.LastLines().push_back(std::move(entry));
   }
-  return doc;
+  *document = std::move(doc);
+  return true;
 }
 
 std::string RegistryDocument::Text() const {
@@ -254,7 +245,12 @@ void RegistryDocument::AddKey(std::string_view path) {
   std::vector<Line>& last = LastLines();
   const std::string& lastRaw = last.empty() ? keys_.back().header : last.back().raw;
   if (!IsBlankLine(lastRaw)) last.push_back(Line{});
-  keys_.push_back({std::string(path), "[" + std::string(path) + "]", {}});
+  std::string header;
+  header.reserve(path.size() + 2);
+  header += '[';
+  header += path;
+  header += ']';
+  keys_.push_back({std::string(path), std::move(header), {}});
 }
 
 const RegistryValue* RegistryDocument::FindValue(std::string_view path,

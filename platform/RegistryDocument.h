@@ -5,7 +5,6 @@
 // is kept byte for byte, so a rewrite changes only the values that were set.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +37,9 @@ class RegistryDocument final {
 
   // An empty (or blank) text is an empty store. Fails on a text without the header line, a
   // section line without its "]", a value line outside a key, and a value line that starts
-  // like a name ("\"") but is malformed; error then says which line and why.
-  static std::optional<RegistryDocument> Parse(std::string_view text, std::string* error = nullptr);
+  // like a name ("\"") but is malformed: false, with "line N: why" in *err.
+  [[nodiscard]] static bool Parse(std::string_view text, RegistryDocument* document,
+                                  std::string* err);
 
   // The document as text, with the line ends it was read with (LF for a new store).
   std::string Text() const;

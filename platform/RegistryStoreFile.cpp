@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/SourceText.h"
+
 namespace veltrane {
 
 namespace {
@@ -50,23 +52,29 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Replaces path by a file holding text, never leaving a half-written store behind.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* err) {
   const std::string temporary = path + ".tmp";
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
-  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Under the lock a temporary file is what a crashed writer left. It goes first, and the new
+  // one is created afresh, so that a FIFO or a link put there is never written through.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    *err = Why("cannot remove", temporary);
+    return false;
+  }
+  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd.ok()) {
-    error = Why("cannot create", temporary);
+    *err = Why("cannot create", temporary);
     return false;
   }
   if (existed) (void)::fchmod(fd.get(), old.st_mode & 07777);
   if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.Close()) {
-    error = Why("cannot write", temporary);
+    *err = Why("cannot write", temporary);
     ::unlink(temporary.c_str());
     return false;
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = Why("cannot replace", path);
+    *err = Why("cannot replace", path);
     ::unlink(temporary.c_str());
     return false;
   }
@@ -79,67 +87,50 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
 
 }  // namespace
 
-StoreRead ReadStoreFile(const std::string& path) {
-  StoreRead result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      result.document = RegistryDocument();
-    else
-      result.error = Why("cannot open", path);
-    return result;
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    result.error = path + " is not a regular file";
-    return result;
-  }
+bool ReadStoreFile(const std::string& path, RegistryDocument* document, std::string* err) {
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = Why("cannot read", path);
-      return result;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  if (!ReadFileInto(path, &bytes, err)) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return false;
+    *document = RegistryDocument();  // no store yet
+    return true;
   }
   std::string why;
-  result.document = RegistryDocument::Parse(bytes, &why);
-  if (!result.document) result.error = path + ", " + why;
-  return result;
+  if (!RegistryDocument::Parse(bytes, document, &why)) {
+    *err = path + ", " + why;
+    return false;
+  }
+  return true;
 }
 
-StoreRead UpdateStoreFile(const std::string& path,
-                          const std::function<bool(RegistryDocument&)>& change) {
-  StoreRead result;
+bool UpdateStoreFile(const std::string& path, const std::function<bool(RegistryDocument&)>& change,
+                     RegistryDocument* document, std::string* err) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
     if (ec) {
-      result.error = "cannot create " + parent.string() + ": " + ec.message();
-      return result;
+      *err = "cannot create " + parent.string() + ": " + ec.message();
+      return false;
     }
   }
   const std::string lockPath = path + ".lock";
   Descriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   if (!lock.ok()) {
-    result.error = Why("cannot open", lockPath);
-    return result;
+    *err = Why("cannot open", lockPath);
+    return false;
   }
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) {
-      result.error = Why("cannot lock", lockPath);
-      return result;
+      *err = Why("cannot lock", lockPath);
+      return false;
     }
   }
-  result = ReadStoreFile(path);
-  if (!result.document || !change(*result.document)) return result;
-  if (!ReplaceFile(path, result.document->Text(), result.error)) result.document.reset();
-  return result;
+  RegistryDocument current;
+  if (!ReadStoreFile(path, &current, err)) return false;
+  if (change(current) && !ReplaceFile(path, current.Text(), err)) return false;
+  *document = std::move(current);
+  return true;
 }
 
 }  // namespace veltrane

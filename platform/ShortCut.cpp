@@ -50,11 +50,26 @@ constexpr std::array<Modifier, 3> kModifiers = {
 
 std::string KeyText(std::uint8_t key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
-  if (key >= 112 && key <= 123) return "F" + std::to_string(key - 111);
+  if (key >= 112 && key <= 123) {
+    std::string text(1, 'F');
+    text += std::to_string(key - 111);
+    return text;
+  }
   for (const KeyName& k : kKeyNames) {
     if (k.key == key) return k.name;
   }
   return {};
+}
+
+// 1 to 12 for "F1" to "F12" (either case), else 0.
+int FunctionKeyNumber(std::string_view name) {
+  if (name.size() < 2 || name.size() > 3 || LowerAscii(name[0]) != 'f') return 0;
+  int n = 0;
+  for (const char c : name.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return name[1] != '0' && n <= 12 ? n : 0;
 }
 
 std::optional<std::uint8_t> KeyOfName(std::string_view name) {
@@ -63,9 +78,7 @@ std::optional<std::uint8_t> KeyOfName(std::string_view name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<std::uint8_t>(c);
   }
-  for (int f = 1; f <= 12; ++f) {
-    if (SameText(name, "F" + std::to_string(f))) return static_cast<std::uint8_t>(111 + f);
-  }
+  if (const int f = FunctionKeyNumber(name)) return static_cast<std::uint8_t>(111 + f);
   for (const KeyName& k : kKeyNames) {
     if (SameText(name, k.name)) return k.key;
   }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace veltrane {
 
@@ -101,59 +103,84 @@ std::string DecodeSourceBytes(std::string_view bytes) {
   return text;
 }
 
-bool ReadFileInto(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-    ::close(fd);
-    return false;
-  }
+namespace {
+
+// What this machine's memory can hold at most; 0 when it cannot be told.
+std::uint64_t PhysicalMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+std::string TooLarge(const std::string& path, std::uint64_t size) {
+  return path + ": File too large to read into memory (" + std::to_string(size) + " bytes)";
+}
+
+// Reads the open file to its end; size is what fstat gave, a guess when the file changes.
+bool ReadOpenFile(int fd, std::size_t size, std::string* bytes) {
   // One byte more than the size, so that reaching the end needs no second allocation.
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  bytes->resize(size + 1);
   std::size_t got = 0;
   for (;;) {
-    if (got == bytes.size()) bytes.resize(got + 65536);  // the file grew
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      bytes.clear();
-      return false;
-    }
+    if (got == bytes->size()) bytes->resize(got + 65536);  // the file grew
+    const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  bytes.resize(got);
+  bytes->resize(got);
   return true;
 }
 
-FileText ReadFileBytes(const std::string& path) {
-  FileText result;
-  result.ok = ReadFileInto(path, result.text, result.error);
-  return result;
+}  // namespace
+
+bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err) {
+  bytes->clear();
+  // Non-blocking, so that opening a FIFO or a device returns at once; only then can it be refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *err = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+    *err = path + ": " + std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    *err = path + ": " + std::strerror(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    *err = path + ": Not a regular file";
+  } else if (const auto size = static_cast<std::uint64_t>(st.st_size), memory = PhysicalMemory();
+             memory != 0 && size > memory) {
+    // Filling a block larger than the machine's memory would only end in the OOM killer.
+    *err = TooLarge(path, size);
+  } else {
+    try {
+      ok = ReadOpenFile(fd, static_cast<std::size_t>(size), bytes);
+      if (!ok) *err = path + ": " + std::strerror(errno);
+    } catch (const std::bad_alloc&) {
+      *err = TooLarge(path, size);
+    } catch (const std::length_error&) {
+      *err = TooLarge(path, size);
+    }
+  }
+  ::close(fd);
+  if (!ok) std::string().swap(*bytes);  // give back what a failed read took
+  return ok;
 }
 
-FileText ReadSourceFile(const std::string& path) {
-  FileText result = ReadFileBytes(path);
-  if (result.ok) DecodeSourceText(result.text);
-  return result;
+bool ReadSourceFile(const std::string& path, std::string* text, std::string* err) {
+  if (!ReadFileInto(path, text, err)) return false;
+  DecodeSourceText(*text);
+  return true;
 }
 
-FileLines ReadSourceLines(const std::string& path) {
-  FileText file = ReadSourceFile(path);
-  FileLines result;
-  result.ok = file.ok;
-  result.error = std::move(file.error);
-  if (file.ok) result.lines = SplitLines(file.text);
-  return result;
+bool ReadSourceLines(const std::string& path, LineList* lines, std::string* err) {
+  std::string text;
+  if (!ReadSourceFile(path, &text, err)) return false;
+  *lines = SplitLines(text);
+  return true;
 }
 
 }  // namespace veltrane

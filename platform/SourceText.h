@@ -18,27 +18,17 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined become U+0081 and so on.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
-struct FileText {
-  bool ok = false;
-  std::string text;   // UTF-8, when ok
-  std::string error;  // why the file could not be read, when not ok
-};
+// Reading a file fails with false and "PATH: why" in *err; the output is then unspecified.
 
-// Reads a regular file whole into bytes, whose storage may be reused from call to call.
-bool ReadFileInto(const std::string& path, std::string& bytes, std::string& error);
+// Reads a regular file whole into *bytes, whose storage may be reused from call to call. A
+// missing file, a directory, a FIFO, device or socket (refused without blocking), a denied read
+// and a file too large to hold in memory are errors.
+[[nodiscard]] bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err);
 
-// Reads a regular file whole; a missing file, a directory or a denied read is an error.
-FileText ReadFileBytes(const std::string& path);
+// ReadFileInto followed by DecodeSourceText.
+[[nodiscard]] bool ReadSourceFile(const std::string& path, std::string* text, std::string* err);
 
-// ReadFileBytes followed by DecodeSourceBytes.
-FileText ReadSourceFile(const std::string& path);
-
-struct FileLines {
-  bool ok = false;
-  LineList lines;
-  std::string error;
-};
-
-FileLines ReadSourceLines(const std::string& path);
+// ReadSourceFile split into lines.
+[[nodiscard]] bool ReadSourceLines(const std::string& path, LineList* lines, std::string* err);
 
 }  // namespace veltrane

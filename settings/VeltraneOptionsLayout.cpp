@@ -117,10 +117,11 @@ void TVeltraneOptions::InitializeComponents() {
   Place(BUAdd, TSLocalLibs, "Add", 0, "");
   MIEditName.Caption = "Edit Entry Name";
   MIEditPath.Caption = "Edit Entry Path";
-  N1.Caption = "-";
+  // Separators take the character: g++ 12 -O3 warns falsely (-Wrestrict) on a one-letter literal.
+  N1.Caption.assign(1, '-');
   MIMoveUp.Caption = "Move Entry Up";
   MIMoveDown.Caption = "Move Entry Down";
-  N2.Caption = "-";
+  N2.Caption.assign(1, '-');
   MIRemoveEntry.Caption = "Remove Entry";
   PMLocalLibs.Items = {&MIEditName, &MIEditPath, &N1, &MIMoveUp, &MIMoveDown, &N2, &MIRemoveEntry};
 

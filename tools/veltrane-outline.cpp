@@ -1,7 +1,13 @@
 // veltrane-outline: prints the outline tree of each file, as the navigator would build it.
+//
+// Exit status: 0 when every file was outlined and written, 1 when a file could not be read
+// (each is reported, the others are outlined), 2 on a usage error, 3 when the output could not
+// be written and 4 when memory ran out while outlining (both reported, and the run stops).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +15,7 @@
 #include "parser/OutlineText.h"
 #include "parser/ParserSettings.h"
 #include "parser/UVeltraneParser.h"
+#include "platform/AsciiText.h"
 #include "platform/ScriptedToolkit.h"
 #include "platform/SourceText.h"
 #include "settings/FVeltraneOptions.h"
@@ -89,9 +96,23 @@ void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
     VeltraneOptions->BoolHolder(ParserOptionName(s.option))->SetChecked(s.on);
 }
 
+enum Status { kOutlined = 0, kUnreadFile = 1, kUsage = 2, kOutputFailed = 3, kOutOfMemory = 4 };
+
+// A full disk or a closed output is reported once; nothing more can be written after it.
+bool WriteOut(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return true;
+  std::fprintf(stderr, "veltrane-outline: cannot write the output: %s\n", std::strerror(errno));
+  return false;
+}
+
+// The file being outlined, for the out-of-memory report: a copy, as the body's locals are gone
+// by the time the report is written.
+std::string outlining;
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
   ScriptedToolkit toolkit;
@@ -103,16 +124,17 @@ int main(int argc, char** argv) {
     SetParserSettings(&settings);
   }
 
-  int status = 0;
+  int status = kOutlined;
   std::string out;
   std::string text;  // storage reused from file to file
   std::string error;
   std::vector<std::string_view> lines;
   for (const std::string& file : options.files) {
-    if (!ReadFileInto(file, text, error)) {
+    outlining = file;
+    if (!ReadFileInto(file, &text, &error)) {
       std::fflush(stdout);
-      std::fprintf(stderr, "veltrane-outline: cannot read %s: %s\n", file.c_str(), error.c_str());
-      status = 1;
+      std::fprintf(stderr, "veltrane-outline: cannot read %s\n", error.c_str());
+      status = kUnreadFile;
       continue;
     }
     DecodeSourceText(text);
@@ -122,15 +144,31 @@ int main(int argc, char** argv) {
     ParseLines(LineViews(lines), nullptr, tree, options.collect ? &collect : nullptr);
     out.clear();
     out += "# ";
-    out += file;
+    AppendEscapedText(file, out);  // a line break in a name must not start a line of its own
     out += '\n';
     AppendOutlineText(tree, out);
     if (options.collect) AppendCollectText(collect, out);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!WriteOut(out)) {
+      status = kOutputFailed;
+      break;
+    }
   }
   VeltraneOptions.reset();
   SetToolkit(nullptr);
   SetParserSettings(nullptr);
-  if (std::fflush(stdout) != 0) return 1;
+  // Some file systems report a failed write only when the file is closed.
+  if (std::fclose(stdout) != 0 && status != kOutputFailed) {
+    std::fprintf(stderr, "veltrane-outline: cannot write the output: %s\n", std::strerror(errno));
+    status = kOutputFailed;
+  }
   return status;
+} catch (const std::bad_alloc&) {
+  // The toolkit and the settings were locals of the body, gone by now.
+  SetToolkit(nullptr);
+  VeltraneOptions.reset();
+  SetParserSettings(nullptr);
+  std::fflush(stdout);
+  std::fprintf(stderr, "veltrane-outline: out of memory while outlining %s\n",
+               outlining.empty() ? "the arguments" : outlining.c_str());
+  return kOutOfMemory;
 }

@@ -26,7 +26,7 @@ class AboutTest : public ::testing::Test {
     SetToolkit(nullptr);
     ResetRegistryStores();
   }
-  testing::TempDir dir;
+  support::TempDir dir;
   ScriptedToolkit toolkit;
 };
 

@@ -10,13 +10,14 @@
 #include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using support::TempDir;
+using support::WriteFile;
 
 // The package loaded into a memory host as the host does it, unloaded at the end.
 class ExpertTest : public ::testing::Test {

@@ -1,13 +1,12 @@
 #include "host/MemoryHost.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <tuple>
 
 #include "platform/runtime/HostRuntime.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
@@ -23,24 +22,6 @@ std::string ReadAll(TIEditReader& reader, int position, int count, int* returned
   buffer.resize(static_cast<std::size_t>(std::max(*returned, 0)));
   return buffer;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "memhost-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(MemoryHostReader, getText_copiesAtMostCountFromPositionAndReturnsHowMany) {
   MemoryHost host;
@@ -203,8 +184,9 @@ TEST(MemoryHostToolServices, reportFilesProjectAndRegistryKey) {
 }
 
 TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) {
-  const TempDir dir;
-  const std::string cafe = dir.Write("cafe.pas", "caf\xE9\r\n");  // Windows-1252
+  const support::TempDir dir;
+  const std::string cafe = dir / "cafe.pas";
+  support::WriteFile(cafe, "caf\xE9\r\n");  // Windows-1252
   MemoryHost host;
   std::vector<std::string> opened;
   host.OnOpenFile([&opened](const std::string& path) { opened.push_back(path); });
@@ -220,12 +202,14 @@ TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) 
   EXPECT_EQ(host.Buffer(cafe), "unsaved");
   EXPECT_EQ(host.CurrentFile(), cafe);
 
-  const std::string missing = dir.Path("missing.pas");
+  const std::string missing = dir / "missing.pas";
   EXPECT_FALSE(services.OpenFile(missing));
   EXPECT_FALSE(host.IsOpen(missing));
   EXPECT_EQ(host.CurrentFile(), cafe);
   EXPECT_EQ(opened, (std::vector<std::string>{cafe, cafe, missing}));
-  EXPECT_EQ(host.OpenFromDisk(missing), missing + ": No such file or directory");
+  std::string err;
+  EXPECT_FALSE(host.OpenFromDisk(missing, &err));
+  EXPECT_EQ(err, missing + ": No such file or directory");
 }
 
 TEST(MemoryHostModule, showSource_bringsTheFileToFrontUnlessToldToFail) {

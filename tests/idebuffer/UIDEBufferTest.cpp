@@ -83,13 +83,14 @@ TEST_F(UIDEBufferTest, getIDEBuffer_splitsAtEveryLineBreakAndEndsAtNul) {
 TEST_F(UIDEBufferTest, realUnit_readsBackLineForLineAsFromDisk) {
   // Free Pascal 3.2.2, package fv: 81 KB in a legacy code page, read as Windows-1252.
   const std::string path = "/usr/share/fpcsrc/3.2.2/packages/fv/src/menus.pas";
-  const FileLines disk = ReadSourceLines(path);
-  ASSERT_TRUE(disk.ok) << disk.error;
-  ASSERT_EQ(host.OpenFromDisk(path), "");
+  LineList disk;
+  std::string err;
+  ASSERT_TRUE(ReadSourceLines(path, &disk, &err)) << err;
+  ASSERT_TRUE(host.OpenFromDisk(path, &err)) << err;
   LineList lines;
   EXPECT_GT(RequestsOf([&] { lines = GetIDEBuffer(); }), 4);
-  EXPECT_EQ(lines, disk.lines);
-  EXPECT_EQ(GetIDENamedBuffer(path), disk.lines);
+  EXPECT_EQ(lines, disk);
+  EXPECT_EQ(GetIDENamedBuffer(path), disk);
   EXPECT_EQ(host.LiveInterfaces(), 0);
 }
 
@@ -117,16 +118,18 @@ TEST_F(UIDEBufferTest, setIDEBuffer_leavesExactlyTheLinesAsOneUndoableChange) {
   host.SetBuffer("other.pas", "other");
   host.SetBuffer("u.pas", "old\r\ntext");
   const LineList lines{"unit u;", "", "end."};
-  EXPECT_EQ(RequestsOf([&] { EXPECT_TRUE(SetIDEBuffer(lines).ok); }), 1) << "measured by one read";
+  std::string err;
+  EXPECT_EQ(RequestsOf([&] { EXPECT_TRUE(SetIDEBuffer(lines, &err)) << err; }), 1)
+      << "measured by one read";
   EXPECT_EQ(host.Buffer("u.pas"), "unit u;\r\n\r\nend.\r\n");
   EXPECT_EQ(host.Buffer("other.pas"), "other");
   EXPECT_EQ(GetIDEBuffer(), lines);
   EXPECT_TRUE(host.Undo("u.pas"));
   EXPECT_EQ(host.Buffer("u.pas"), "old\r\ntext");
 
-  EXPECT_TRUE(SetIDEBuffer({}).ok);
+  EXPECT_TRUE(SetIDEBuffer({}, &err)) << err;
   EXPECT_EQ(host.Buffer("u.pas"), "");
-  EXPECT_TRUE(SetIDEBuffer({"again"}).ok);
+  EXPECT_TRUE(SetIDEBuffer({"again"}, &err)) << err;
   EXPECT_EQ(host.Buffer("u.pas"), "again\r\n");
   EXPECT_EQ(host.LiveInterfaces(), 0);
 }
@@ -151,9 +154,9 @@ TEST_F(UIDEBufferTest, setIDEBufferFailing_reportsTheErrorAfterReleasingAll) {
     InitializeUIDEBuffer();
     faulty.SetBuffer("u.pas", TextOfLength(20000));
     c.fault(faulty);
-    const IDEWriteResult result = SetIDEBuffer({"new"});
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.error);
+    std::string err;
+    EXPECT_FALSE(SetIDEBuffer({"new"}, &err));
+    EXPECT_EQ(err, c.error);
     EXPECT_EQ(faulty.Buffer("u.pas"), TextOfLength(20000));
     EXPECT_EQ(faulty.LiveInterfaces(), 0);
     FinalizeUIDEBuffer();
@@ -170,9 +173,9 @@ TEST_F(UIDEBufferTest, noToolServices_readsNothingAndWritingReportsIt) {
   EXPECT_FALSE(IDEHasBuffer("u.pas"));
   EXPECT_EQ(GetIDECurrentView(), nullptr);
   EXPECT_EQ(GetIDEProjectName(), "");
-  const IDEWriteResult result = SetIDEBuffer({"x"});
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "ToolServices Unavailable !");
+  std::string err;
+  EXPECT_FALSE(SetIDEBuffer({"x"}, &err));
+  EXPECT_EQ(err, "ToolServices Unavailable !");
 
   // The unit keeps the copy it took at initialisation.
   host.SetToolServicesOffered(true);

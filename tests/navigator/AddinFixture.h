@@ -15,7 +15,7 @@
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/TempDir.h"
 
-namespace veltrane::testing {
+namespace veltrane::support {
 
 class AddinFixture : public ::testing::Test {
  protected:
@@ -68,4 +68,4 @@ inline std::string UnitText(int lines) {
   return text;
 }
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::support

@@ -6,8 +6,8 @@
 namespace veltrane {
 namespace {
 
-using testing::BuildTree;
-using testing::TreeText;
+using support::BuildTree;
+using support::TreeText;
 
 TStringList Drills(const std::string& tree) {
   TTreeView view("TreeView");

@@ -8,9 +8,9 @@
 namespace veltrane {
 namespace {
 
-using testing::UnitText;
+using support::UnitText;
 
-class NavigatorFormTest : public testing::AddinFixture {
+class NavigatorFormTest : public support::AddinFixture {
  protected:
   std::string RootCaptions() {
     std::string out;

@@ -8,7 +8,7 @@
 
 #include "navigator/TreeView.h"
 
-namespace veltrane::testing {
+namespace veltrane::support {
 
 inline void BuildTree(OutlineTree& tree, const std::string& text) {
   std::vector<OutlineNode*> path;
@@ -41,4 +41,4 @@ inline std::string TreeText(const OutlineTree& tree) {
   return out;
 }
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::support

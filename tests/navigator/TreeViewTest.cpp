@@ -6,8 +6,8 @@
 namespace veltrane {
 namespace {
 
-using testing::BuildTree;
-using testing::TreeText;
+using support::BuildTree;
+using support::TreeText;
 
 constexpr const char* kTree =
     "1. Classes +\n  TAlpha = class\n    Run;\n  TBeta = class +\n    Stop;\n"

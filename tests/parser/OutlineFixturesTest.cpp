@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,18 +14,12 @@
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
 #include "tests/parser/TestSettings.h"
+#include "tests/support/Files.h"
 
 namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The words of args: "--on NAME", "--off NAME" (the last one for a name wins) and "--collect".
 struct CaseArgs {
@@ -38,7 +31,7 @@ struct CaseArgs {
 CaseArgs ReadArgs(const fs::path& path) {
   CaseArgs args;
   if (!fs::exists(path)) return args;
-  std::istringstream words(ReadText(path));
+  std::istringstream words(support::ReadFile(path));
   std::string word;
   while (words >> word) {
     if (word == "--collect") {
@@ -72,18 +65,19 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   const fs::path dir = fs::path(VELTRANE_OUTLINE_FIXTURES) / GetParam();
   const CaseArgs args = ReadArgs(dir / "args");
   ASSERT_EQ(args.error, "");
-  const FileLines input = ReadSourceLines((dir / "input.pas").string());
-  ASSERT_TRUE(input.ok) << input.error;
+  LineList input;
+  std::string err;
+  ASSERT_TRUE(ReadSourceLines((dir / "input.pas").string(), &input, &err)) << err;
 
   const InstalledSettings installed(args.settings);
   OutlineTree tree;
   CollectList collect;
-  ParseLines(input.lines, nullptr, tree, args.collect ? &collect : nullptr);
+  ParseLines(input, nullptr, tree, args.collect ? &collect : nullptr);
 
   std::string actual;
   AppendOutlineText(tree, actual);
   if (args.collect) AppendCollectText(collect, actual);
-  const std::string expected = ReadText(dir / "expected");
+  const std::string expected = support::ReadFile(dir / "expected");
   // gtest prints a line diff of the two texts when they differ.
   EXPECT_EQ(expected, actual);
 }

@@ -26,5 +26,24 @@ TEST(LowerInto, mapsOnlyAsciiCapitals) {
   EXPECT_EQ(LowerInto("AbC", buffer), "abc");
 }
 
+TEST(AppendEscapedText, escapesBackslashTabAndControlBytesOnly) {
+  const struct {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"plain \xC3\xA9 text~\x7f", "plain \xC3\xA9 text~\x7f"},
+      {"a\\b", "a\\\\b"},
+      {"a\tb", "a\\tb"},
+      {"line\nbreak\r", "line\\x0abreak\\x0d"},
+      {std::string("\0\x1f", 2), "\\x00\\x1f"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out = "> ";
+    AppendEscapedText(c.text, out);
+    EXPECT_EQ(out, "> " + c.escaped) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using support::TempDir;
+using support::WriteFile;
 
 std::string Describe(std::vector<DirectoryEntry> entries) {
   std::sort(entries.begin(), entries.end(),

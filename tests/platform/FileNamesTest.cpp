@@ -5,13 +5,14 @@
 
 #include <filesystem>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using support::TempDir;
+using support::WriteFile;
 
 TEST(FileNamesTest, nameParts_splitAtTheLastSlash) {
   const struct {

@@ -10,6 +10,7 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryStoreFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -17,8 +18,8 @@ extern char** environ;
 namespace veltrane {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using support::TempDir;
+using support::WriteFile;
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Veltrane";
 
@@ -59,13 +60,14 @@ TEST(RegistryConcurrencyTest, twoWriters_bothValuesSurviveAndStoreAlwaysParses) 
   EXPECT_EQ(WaitExit(a), 0);
   EXPECT_EQ(WaitExit(b), 0);
 
-  const StoreRead read = ReadStoreFile(store);
-  ASSERT_TRUE(read.document) << read.error;
+  RegistryDocument document;
+  std::string err;
+  ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
   // Which writer created its value first is up to the scheduler.
   const std::string valueA = "\"A\"=dword:000003e8\n";
   const std::string valueB = "\"B\"=dword:000003e8\n";
   const std::string head = kForeign + "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n";
-  const std::string text = read.document->Text();
+  const std::string text = document.Text();
   EXPECT_TRUE(text == head + valueA + valueB || text == head + valueB + valueA) << text;
 }
 
@@ -85,10 +87,11 @@ TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
     kill(writer, SIGKILL);
     EXPECT_EQ(WaitExit(writer), 128 + SIGKILL);
 
-    const StoreRead read = ReadStoreFile(store);
-    ASSERT_TRUE(read.document) << read.error;
-    EXPECT_EQ(read.document->Values("HKEY_CURRENT_USER\\Software\\Host").size(), 2u);
-    const RegistryValue* value = read.document->FindValue(kKey, "V");
+    RegistryDocument document;
+    std::string err;
+    ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
+    EXPECT_EQ(document.Values("HKEY_CURRENT_USER\\Software\\Host").size(), 2u);
+    const RegistryValue* value = document.FindValue(kKey, "V");
     if (!value) continue;  // killed before its first write got through
     ASSERT_EQ(value->type, RegistryValueType::String);
     ASSERT_TRUE(value->text.starts_with("gen-"));

@@ -1,18 +1,22 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/RegistryStoreFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using support::ReadFile;
+using support::TempDir;
+using support::WriteFile;
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -147,26 +151,78 @@ TEST_F(RegistryTest, createKey_appendsItAtTheEnd) {
 }
 
 TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
-  const char* broken[] = {
-      "garbage \x01\x02 that is no store",
-      "[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n",  // no header
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n",             // unclosed key
-      "REGEDIT4\n\"A\"=dword:00000001\n",                                 // value outside a key
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"open\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:xyz\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"x\" junk\n",
-      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\" dword:1\n",
+  const struct {
+    const char* text;
+    const char* why;
+  } broken[] = {
+      {"garbage \x01\x02 that is no store", "line 1: the store does not begin with REGEDIT4"},
+      {"[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n",
+       "line 1: the store does not begin with REGEDIT4"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n",
+       "line 3: a key line without its closing \"]\""},
+      {"REGEDIT4\n\"A\"=dword:00000001\n", "line 2: a value outside any key"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"open\n",
+       "line 4: the text has no closing quote"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:xyz\n",
+       "line 4: a dword needs 1 to 8 hex digits"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=\"x\" junk\n",
+       "line 4: characters after the closing quote"},
+      {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\" dword:1\n",
+       "line 4: a value without \"=\""},
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
-    WriteFile(user, text);
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.text);
+    WriteFile(user, c.text);
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
     EXPECT_FALSE(reg.OpenKey("Software\\New", true));
     EXPECT_FALSE(reg.WriteBool("A", true));
-    EXPECT_EQ(ReadFile(user), text);
+    EXPECT_EQ(ReadFile(user), c.text);
+    RegistryDocument document;
+    std::string err;
+    EXPECT_FALSE(ReadStoreFile(user, &document, &err));
+    EXPECT_EQ(err, user + ", " + c.why);
   }
+}
+
+// Each is tried in a child first, where a blocking open ends at the alarm instead of hanging
+// the tests.
+TEST_F(RegistryTest, fifoAsTheStore_failsAtOnceWithAMessage) {
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
+  RegistryDocument document;
+  std::string err;
+  ASSERT_EXIT(
+      {
+        ::alarm(10);
+        (void)ReadStoreFile(user, &document, &err);
+        (void)TRegistry().OpenKey("Software\\Veltrane", true);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(ReadStoreFile(user, &document, &err));
+  EXPECT_EQ(err, user + ": Not a regular file");
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
+}
+
+// What a writer killed before its rename leaves behind, or someone else put there.
+TEST_F(RegistryTest, leftoverTemporaryFile_isReplacedNeverWrittenThrough) {
+  const std::string temporary = user + ".tmp";
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  ASSERT_EXIT(
+      {
+        ::alarm(10);
+        TRegistry reg;
+        std::exit(reg.OpenKey("Software\\Veltrane", true) && reg.WriteBool("A", true) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 TEST_F(RegistryTest, storeBrokenAfterOpen_writeFailsAndLeavesIt) {
@@ -212,12 +268,13 @@ TEST(RegistryDocumentTest, removeValue_dropsOnlyThatLineOfThatKey) {
   const std::string text =
       "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"X\"=dword:00000001\n; kept\n\"Y\"=\"y\"\n"
       "\n[HKEY_CURRENT_USER\\B]\n\"X\"=dword:00000002\n";
-  std::optional<RegistryDocument> doc = RegistryDocument::Parse(text);
-  ASSERT_TRUE(doc);
-  EXPECT_TRUE(doc->RemoveValue("hkey_current_user\\a", "x"));
-  EXPECT_FALSE(doc->RemoveValue("HKEY_CURRENT_USER\\A", "X"));
-  EXPECT_FALSE(doc->RemoveValue("HKEY_CURRENT_USER\\C", "X"));
-  EXPECT_EQ(doc->Text(),
+  RegistryDocument doc;
+  std::string error;
+  ASSERT_TRUE(RegistryDocument::Parse(text, &doc, &error)) << error;
+  EXPECT_TRUE(doc.RemoveValue("hkey_current_user\\a", "x"));
+  EXPECT_FALSE(doc.RemoveValue("HKEY_CURRENT_USER\\A", "X"));
+  EXPECT_FALSE(doc.RemoveValue("HKEY_CURRENT_USER\\C", "X"));
+  EXPECT_EQ(doc.Text(),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n; kept\n\"Y\"=\"y\"\n"
             "\n[HKEY_CURRENT_USER\\B]\n\"X\"=dword:00000002\n");
 }

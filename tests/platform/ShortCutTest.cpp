@@ -18,6 +18,7 @@ TEST(ShortCutTest, textToShortCut_readsNamesWithoutRegardToCase) {
       {"Shift+Ctrl+Alt+F12", scShift | scCtrl | scAlt | 123},
       {"alt+ctrl+7", scAlt | scCtrl | '7'},
       {"F1", 112},
+      {"ctrl+f10", scCtrl | 121},
       {"Ctrl+Enter", scCtrl | 13},
       {"Ctrl+Return", scCtrl | 13},
       {"Esc", 27},
@@ -34,6 +35,9 @@ TEST(ShortCutTest, textToShortCut_readsNamesWithoutRegardToCase) {
       {"Ctrl-W", 0},
       {"Hyper+W", 0},
       {"F13", 0},
+      {"F0", 0},
+      {"F01", 0},
+      {"F1x", 0},
       {"Ctrl+W+Alt", 0},
   };
   for (const auto& c : cases) {

@@ -68,19 +68,19 @@ TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
   const fs::path file = dir / "u.pas";
   std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF"
                                            "e\rend.\n";
-  const FileLines read = ReadSourceLines(file.string());
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.lines, (LineList{"unit U;",
-                                  "// Gr\xC3\xBC\xC3\x9F"
-                                  "e",
-                                  "end."}));
+  LineList lines;
+  std::string err;
+  ASSERT_TRUE(ReadSourceLines(file.string(), &lines, &err)) << err;
+  EXPECT_EQ(lines, (LineList{"unit U;",
+                             "// Gr\xC3\xBC\xC3\x9F"
+                             "e",
+                             "end."}));
 
-  const FileLines missing = ReadSourceLines((dir / "none.pas").string());
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "No such file or directory");
-  const FileLines directory = ReadSourceLines(dir.string());
-  EXPECT_FALSE(directory.ok);
-  EXPECT_EQ(directory.error, "Is a directory");
+  const std::string missing = (dir / "none.pas").string();
+  EXPECT_FALSE(ReadSourceLines(missing, &lines, &err));
+  EXPECT_EQ(err, missing + ": No such file or directory");
+  EXPECT_FALSE(ReadSourceLines(dir.string(), &lines, &err));
+  EXPECT_EQ(err, dir.string() + ": Is a directory");
   fs::remove_all(dir);
 }
 

@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
   if (mode == "count") {
     for (long i = 1; i <= n; ++i) {
       if (!reg.WriteInteger(name, static_cast<std::int32_t>(i))) return 1;
-      const StoreRead read = ReadStoreFile(store);
-      if (!read.document) {
-        std::fprintf(stderr, "unparseable after write %ld: %s\n", i, read.error.c_str());
+      RegistryDocument document;
+      std::string err;
+      if (!ReadStoreFile(store, &document, &err)) {
+        std::fprintf(stderr, "unparseable after write %ld: %s\n", i, err.c_str());
         return 1;
       }
       const RegistryValue* value =
-          read.document->FindValue("HKEY_CURRENT_USER\\Software\\Veltrane", name);
+          document.FindValue("HKEY_CURRENT_USER\\Software\\Veltrane", name);
       if (!value || value->dword != static_cast<std::uint32_t>(i)) {
         std::fprintf(stderr, "write %ld of %s is not in the store\n", i, name.c_str());
         return 1;

@@ -6,14 +6,15 @@
 #include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
 #include "settings/LiveSettingsText.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using support::ReadFile;
+using support::TempDir;
+using support::WriteFile;
 
 constexpr const char* kKeyLine = "[HKEY_CURRENT_USER\\Software\\Veltrane]";
 

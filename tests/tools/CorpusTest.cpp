@@ -55,12 +55,13 @@ TEST(Corpus, everyPascalSource_outlinesWithItsInvariants) {
   AllOn allOn;
   std::size_t failures = 0;
   for (const std::string& file : files) {
-    const FileLines source = ReadSourceLines(file);
-    ASSERT_TRUE(source.ok) << file << ": " << source.error;
+    LineList lines;
+    std::string err;
+    ASSERT_TRUE(ReadSourceLines(file, &lines, &err)) << err;
     for (const ParserSettings* settings : {static_cast<const ParserSettings*>(nullptr),
                                            static_cast<const ParserSettings*>(&allOn)}) {
       SetParserSettings(settings);
-      const std::string fault = CheckOutline(source.lines);
+      const std::string fault = CheckOutline(lines);
       if (!fault.empty() && ++failures <= 20)
         ADD_FAILURE() << file << (settings ? " (all settings on): " : ": ") << fault;
     }

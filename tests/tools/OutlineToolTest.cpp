@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/SourceText.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
@@ -24,47 +27,35 @@ struct ToolRun {
   std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using support::ReadFile;
 
 class OutlineTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("outline-tool-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-
   std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    const std::string path = (dir_ / name).string();
+    support::WriteFile(path, bytes);
+    return path;
   }
 
-  ToolRun Tool(const std::string& args) {
-    const std::string out = (dir_ / "stdout").string();
+  // Runs the tool through the shell, after the shell commands in before (a ulimit, say), with
+  // its standard output into out unless that is given. A tool that hangs is stopped and shows
+  // as status 124, so that the tests go on.
+  ToolRun Tool(const std::string& args, std::string out = {}, const std::string& before = {}) {
+    const bool ownOut = out.empty();
+    if (ownOut) out = (dir_ / "stdout").string();
     const std::string err = (dir_ / "stderr").string();
-    const std::string command =
-        std::string(VELTRANE_OUTLINE_TOOL) + " " + args + " >" + out + " 2>" + err;
+    const std::string command = before + "timeout 60 " + std::string(VELTRANE_OUTLINE_TOOL) + " " +
+                                args + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = Slurp(out);
-    run.err = Slurp(err);
+    if (ownOut) run.out = ReadFile(out);
+    run.err = ReadFile(err);
     return run;
   }
 
-  fs::path dir_;
+  support::TempDir tmp_;
+  fs::path dir_ = tmp_.path();
 };
 
 const std::string kUnit =
@@ -132,21 +123,92 @@ TEST_F(OutlineTool, unreadableFiles_reportedAndTheOthersGoOn) {
   ::chmod(denied.c_str(), 0);
   const std::string missing = (dir_ / "missing.pas").string();
   const std::string directory = dir_.string();
-  const ToolRun run = Tool(missing + " " + directory + " " + a + " " + denied);
+  const std::string fifo = (dir_ / "fifo.pas").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse, so that it takes no room on disk: larger than this machine's memory.
+  const std::string huge = Write("huge.pas", "");
+  const auto memory = std::uintmax_t(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+  const std::uintmax_t hugeSize = std::max<std::uintmax_t>(40ull << 30, 2 * memory);
+  fs::resize_file(huge, hugeSize);
+  const ToolRun run =
+      Tool(missing + " " + directory + " " + fifo + " " + huge + " " + a + " " + denied);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.rfind("# " + a + "\n1. Classes\t1\t0\n", 0), 0u) << run.out;
-  EXPECT_EQ(run.out.find("# " + missing), std::string::npos);
-  EXPECT_EQ(run.out.find("# " + directory + "\n"), std::string::npos);
+  for (const std::string& unread : {missing, directory, fifo, huge})
+    EXPECT_EQ(run.out.find("# " + unread + "\n"), std::string::npos) << unread;
   std::string expected = "veltrane-outline: cannot read " + missing +
                          ": No such file or directory\n"
                          "veltrane-outline: cannot read " +
-                         directory + ": Is a directory\n";
+                         directory + ": Is a directory\n" + "veltrane-outline: cannot read " +
+                         fifo + ": Not a regular file\n" + "veltrane-outline: cannot read " + huge +
+                         ": File too large to read into memory (" + std::to_string(hugeSize) +
+                         " bytes)\n";
   if (::geteuid() == 0) {  // root reads any file
     EXPECT_NE(run.out.find("# " + denied + "\n"), std::string::npos);
   } else {
     expected += "veltrane-outline: cannot read " + denied + ": Permission denied\n";
   }
   EXPECT_EQ(run.err, expected);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANE_ASAN 1
+#endif
+#endif
+
+// Under a limit of its address space the tool is refused memory that the machine has: a file
+// it cannot hold is reported as too large and the others go on; memory that runs out while
+// outlining stops the run with status 4.
+TEST_F(OutlineTool, memoryRefused_reportedAndTheStatusSaysWhere) {
+#ifdef VELTRANE_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+  const std::string limit = "ulimit -v 524288; ";  // KiB
+  const std::string a = Write("a.pas", "");
+  const std::string big = Write("big.pas", "");
+  fs::resize_file(big, 2ull << 30);
+  const ToolRun read = Tool(big + " " + a, {}, limit);
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.err, "veltrane-outline: cannot read " + big +
+                          ": File too large to read into memory (2147483648 bytes)\n");
+  EXPECT_EQ(read.out.rfind("# " + a + "\n1. Classes\t1\t0\n", 0), 0u) << read.out;
+
+  // Each line takes more memory than its one byte in the file.
+  const std::string breaks = Write("line-breaks.pas", std::string(32 << 20, '\n'));
+  const ToolRun outline = Tool(a + " " + breaks + " " + a, {}, limit);
+  EXPECT_EQ(outline.status, 4);
+  EXPECT_EQ(outline.err, "veltrane-outline: out of memory while outlining " + breaks + "\n");
+  EXPECT_EQ(outline.out, Tool(a).out);
+}
+
+TEST_F(OutlineTool, unwritableOutput_reportedOnceWithStatus3) {
+  const std::string a = Write("a.pas", kUnit);
+  const struct {
+    const char* out;
+    const char* why;
+  } cases[] = {{"/dev/full", "No space left on device"}, {"&-", "Bad file descriptor"}};
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(a + " " + a, c.out);
+    EXPECT_EQ(run.status, 3) << c.out;
+    EXPECT_EQ(run.err, std::string("veltrane-outline: cannot write the output: ") + c.why + "\n");
+  }
+}
+
+// The header escapes a name as the captions are escaped, so no name reads as a node.
+TEST_F(OutlineTool, nameWithLineBreakTabOrBackslash_escapedInItsHeader) {
+  const std::string path = Write("odd\n1. Classes\t1\t0\\.pas", "");
+  const ToolRun run = Tool("'" + path + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "# " + dir_.string() +
+                         "/odd\\x0a1. Classes\\t1\\t0\\\\.pas\n"
+                         "1. Classes\t1\t0\n"
+                         "2. Interface\t9\t0\n"
+                         "3. Implementation\t2\t0\n"
+                         "4. Procedures\t3\t0\n"
+                         "5. Functions\t4\t0\n");
 }
 
 TEST_F(OutlineTool, badUsage_printsUsageAndExits2) {
@@ -204,10 +266,7 @@ class OutlineToolRegistry : public OutlineTool {
     unsetenv("XDG_CONFIG_HOME");
     OutlineTool::TearDown();
   }
-  void Store(const std::string& text) {
-    fs::create_directories(fs::path(store_).parent_path());
-    std::ofstream(store_, std::ios::binary) << text;
-  }
+  void Store(const std::string& text) { support::WriteFile(store_, text); }
 
   std::string store_;
 };
@@ -234,7 +293,7 @@ TEST_F(OutlineToolRegistry, noStore_createsTheKeyAndUsesDefaults) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, Tool(a).out);
-  EXPECT_EQ(Slurp(store_), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n");
+  EXPECT_EQ(ReadFile(store_), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n");
 }
 
 TEST_F(OutlineToolRegistry, unparseableStore_saysSoUsesDefaultsAndKeepsTheFile) {
@@ -245,7 +304,7 @@ TEST_F(OutlineToolRegistry, unparseableStore_saysSoUsesDefaultsAndKeepsTheFile) 
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "veltrane-outline: message: Registry Access Failed : Software\\Veltrane\n");
   EXPECT_EQ(run.out, Tool("--on CBSortTheNodes " + a).out);
-  EXPECT_EQ(Slurp(store_), broken);
+  EXPECT_EQ(ReadFile(store_), broken);
 }
 
 }  // namespace

@@ -130,13 +130,14 @@ void DumpSettings(Session& session, Words& words) {
 void DumpRegistry(Session& session, Words& words) {
   const RegistryRoot root = ExpectScope(session, words);
   const std::string fullKey = FullKeyPath(root, words.Rest());
-  const StoreRead store = ReadStoreFile(session.StorePath(root));
-  if (!store.document) {
+  RegistryDocument store;
+  std::string error;
+  if (!ReadStoreFile(session.StorePath(root), &store, &error)) {
     session.Print("unreadable");
-  } else if (!store.document->HasKey(fullKey)) {
+  } else if (!store.HasKey(fullKey)) {
     session.Print("no key");
   } else {
-    for (const NamedRegistryValue& value : store.document->Values(fullKey)) {
+    for (const NamedRegistryValue& value : store.Values(fullKey)) {
       if (value.value.type == RegistryValueType::Dword) {
         session.Print(value.name + " dword " +
                       std::to_string(static_cast<std::int32_t>(value.value.dword)));

@@ -72,12 +72,17 @@ void Registry(Session& session, Words& words) {
   } else {
     session.Fail("the value is dword N, string TEXT or delete, not \"" + kind + "\"");
   }
-  const StoreRead result = UpdateStoreFile(store, [&](RegistryDocument& doc) {
-    if (!value) return doc.RemoveValue(fullKey, *name);
-    doc.SetValue(fullKey, *name, *value);
-    return true;
-  });
-  if (!result.document) session.Fail("registry: " + result.error);
+  RegistryDocument updated;
+  std::string error;
+  const bool stored = UpdateStoreFile(
+      store,
+      [&](RegistryDocument& doc) {
+        if (!value) return doc.RemoveValue(fullKey, *name);
+        doc.SetValue(fullKey, *name, *value);
+        return true;
+      },
+      &updated, &error);
+  if (!stored) session.Fail("registry: " + error);
 }
 
 void HostProject(Session& session, Words& words) {
@@ -92,8 +97,8 @@ void HostUnit(Session& session, Words& words) {
 void HostOpen(Session& session, Words& words) {
   const std::string path = words.Rest();
   if (path.empty()) session.Fail("missing path");
-  const std::string error = session.Host().OpenFromDisk(path);
-  if (!error.empty()) session.Fail(error);
+  std::string error;
+  if (!session.Host().OpenFromDisk(path, &error)) session.Fail(error);
 }
 
 void HostBuffer(Session& session, Words& words) {
