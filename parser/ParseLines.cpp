@@ -55,6 +55,15 @@ std::string_view QualifyingClass(std::string_view t, std::size_t dot, std::size_
   return dot > start ? t.substr(start, dot - start) : std::string_view();
 }
 
+bool IsIdentifierChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// l begins with word, and word is not merely the start of a longer name ("procedures: TList;").
+bool StartsWithWord(std::string_view l, std::string_view word) {
+  return l.starts_with(word) && (l.size() == word.size() || !IsIdentifierChar(l[word.size()]));
+}
+
 std::string Concat(std::string_view a, std::string_view b) {
   std::string s;
   s.reserve(a.size() + b.size());
@@ -146,14 +155,13 @@ class UnitParser final {
       l.remove_prefix(6);
       prefix = "class ";
     }
-    const std::string_view f = l.substr(0, 9);
 
     // Inside a class body headings are declarations of the class, shown by its methods' bodies.
     if (openClass_.empty()) {
-      if (f == "procedure" || f == "function ") {
+      if (StartsWithWord(l, "procedure") || l.starts_with("function ")) {
         Routine(t, l, prefix, i);
-      } else if (f == "construct" || f == "destructo") {
-        ConstructorOrDestructor(t, l, f, i);
+      } else if (StartsWithWord(l, "constructor") || StartsWithWord(l, "destructor")) {
+        ConstructorOrDestructor(t, l, i);
       }
     }
 
@@ -252,9 +260,8 @@ class UnitParser final {
 
   // Constructors and destructors are shown only under their class (or, unqualified, in the
   // interface part); they never go below the Procedures or Functions entry.
-  void ConstructorOrDestructor(std::string_view& t, std::string_view& l, std::string_view f,
-                               std::size_t i) {
-    const bool isConstructor = f[0] == 'c';
+  void ConstructorOrDestructor(std::string_view& t, std::string_view& l, std::size_t i) {
+    const bool isConstructor = l[0] == 'c';
     const int image = isConstructor ? kImageConstructor : kImageDestructor;
 
     const std::size_t dot = t.find('.');

@@ -91,10 +91,16 @@ TEST(RoutineCaptions, shapedByTheDisplaySettings) {
       {"", "procedure Log(const S: System.String);",
        TestSettings({CBHideMethodKind, CBShowMethodsUnder}),
        "procedures: Log(const S: System.String); [3] 7\ncollect: 7\n"},
-      // "procedure" is a nine-letter prefix, "function " keeps its blank.
+      // A kind word counts only as a whole word; "function " keeps its blank.
       {"procedures: TList;", "", TestSettings({CBHideMethodKind, CBHideClassParameters}),
-       "interface: procedures [3] 5\ncollect:\n"},
+       "collect:\n"},
       {"functions: TList;", "", TestSettings({CBHideMethodKind}), "collect:\n"},
+      {"construct_properties : PGSList;", "", TestSettings({}), "collect:\n"},
+      {"destructor_: TProc;", "", TestSettings({}), "collect:\n"},
+      {"", "procedure1Count := 0;", TestSettings({CBShowMethodsUnder}), "collect:\n"},
+      {"procedure;", "", TestSettings({CBHideMethodKind}),
+       "interface: procedure; [3] 5\ncollect:\n"},
+      {"destructor\tDone;", "", TestSettings({}), "interface: destructor\tDone; [6] 5\ncollect:\n"},
       // In the interface part the member prefix stays before the shortened heading.
       {"class procedure Tick;", "", TestSettings({CBHideMethodKind}),
        "interface: class Tick; [7] 5\ncollect:\n"},
