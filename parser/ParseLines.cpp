@@ -95,7 +95,7 @@ TypeDeclaration FindTypeDeclaration(std::string_view l) {
 class UnitParser final {
  public:
   UnitParser(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
-      : lines_(lines), tree_(tree), collect_(collect) {
+      : lines_(lines), tree_(tree), collect_(collect), uses_(lines) {
     classes_ = Add(parent, "1. Classes", 0, kImageClass);
     interface_ = Add(parent, "2. Interface", 0, kImageInterface);
     implementation_ = Add(parent, "3. Implementation", 0, kImageImplementation);
@@ -146,7 +146,7 @@ class UnitParser final {
     if (!openClass_.empty()) {
       Scope(l, i);
     } else if (TrimBlanks(l.substr(0, 5)) == "uses") {
-      ReadUsesClause(lines_, i, inImplementation_, interface_, implementation_, tree_);
+      uses_.Read(i, inImplementation_, interface_, implementation_, tree_);
     }
 
     std::string_view prefix;
@@ -339,6 +339,7 @@ class UnitParser final {
   LineViews lines_;
   OutlineTree& tree_;
   CollectList* collect_;
+  UsesClauseReader uses_;
 
   OutlineNode* classes_;
   OutlineNode* interface_;
