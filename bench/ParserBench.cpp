@@ -14,6 +14,8 @@ namespace {
 
 using namespace veltrane;
 
+const DefaultParserSettings kDefaults;
+
 struct Source {
   LineList lines;
   std::size_t bytes = 0;
@@ -33,7 +35,7 @@ void ParseOne(benchmark::State& state, const char* relative) {
   for (auto _ : state) {
     OutlineTree tree;
     CollectList collect;
-    ParseLines(source.lines, nullptr, tree, &collect);
+    ParseLines(source.lines, nullptr, tree, kDefaults, &collect);
     benchmark::DoNotOptimize(tree.RootCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.bytes));
@@ -59,7 +61,7 @@ void BM_ParseLines_corpus(benchmark::State& state) {
     for (const Source& s : sources) {
       OutlineTree tree;
       CollectList collect;
-      ParseLines(s.lines, nullptr, tree, &collect);
+      ParseLines(s.lines, nullptr, tree, kDefaults, &collect);
       benchmark::DoNotOptimize(tree.RootCount());
     }
   }
@@ -73,7 +75,7 @@ void BM_ParseLines_unterminatedUses(benchmark::State& state) {
   const LineList lines(100000, "uses (*");
   for (auto _ : state) {
     OutlineTree tree;
-    ParseLines(lines, nullptr, tree);
+    ParseLines(lines, nullptr, tree, kDefaults);
     benchmark::DoNotOptimize(tree.Root(1)->Count());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines.size() * 8));

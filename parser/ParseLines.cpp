@@ -94,8 +94,9 @@ TypeDeclaration FindTypeDeclaration(std::string_view l) {
 
 class UnitParser final {
  public:
-  UnitParser(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect)
-      : lines_(lines), tree_(tree), collect_(collect), uses_(lines) {
+  UnitParser(LineViews lines, OutlineNode* parent, OutlineTree& tree,
+             const ParserSettings& settings, CollectList* collect)
+      : lines_(lines), tree_(tree), settings_(settings), collect_(collect), uses_(lines) {
     classes_ = Add(parent, "1. Classes", 0, kImageClass);
     interface_ = Add(parent, "2. Interface", 0, kImageInterface);
     implementation_ = Add(parent, "3. Implementation", 0, kImageImplementation);
@@ -207,7 +208,7 @@ class UnitParser final {
   void Scope(std::string_view l, std::size_t i) {
     const int image = ScopeImage(l);
     if (image == 0) return;
-    if (ParserOptionOn(ParserOption::CBShowScope)) {
+    if (settings_.IsOn(ParserOption::CBShowScope)) {
       if (OutlineNode* cls = FindClass(openClass_)) Add(cls, std::string(l), i, image);
     }
     // The declaration node of the open class is the last one its part received.
@@ -229,27 +230,27 @@ class UnitParser final {
     const bool qualified = dot != std::string_view::npos;
     if (qualified) l = QualifyingClass(t, dot, isProcedure ? 10 : 9);
 
-    if (ParserOptionOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
+    if (settings_.IsOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
 
     if (!inImplementation_) {
       // In the interface part a qualified heading is no declaration of this unit's own.
       if (qualified) return;
-      if (ParserOptionOn(ParserOption::CBHideMethodKind)) t = AfterFirstBlank(t);
+      if (settings_.IsOn(ParserOption::CBHideMethodKind)) t = AfterFirstBlank(t);
       Add(interface_, Concat(prefix, t), i, image);
       return;
     }
 
     OutlineNode* underEntry = nullptr;
     OutlineNode* underClass = nullptr;
-    if (!qualified || ParserOptionOn(ParserOption::CBShowMethodsUnder)) {
-      std::string caption = ParserOptionOn(ParserOption::CBHideMethodKind)
+    if (!qualified || settings_.IsOn(ParserOption::CBShowMethodsUnder)) {
+      std::string caption = settings_.IsOn(ParserOption::CBHideMethodKind)
                                 ? std::string(AfterFirstBlank(t))
                                 : Concat(prefix, t);
       underEntry = Add(entry, std::move(caption), i, image);
     }
     if (qualified) {
       if (OutlineNode* cls = FindClass(l)) {
-        std::string caption = ParserOptionOn(ParserOption::CBHideMethodKind)
+        std::string caption = settings_.IsOn(ParserOption::CBHideMethodKind)
                                   ? std::string(TextFrom(t, dot + 1))
                                   : Concat(prefix, t);
         underClass = Add(cls, std::move(caption), i, image);
@@ -268,8 +269,8 @@ class UnitParser final {
     const bool qualified = dot != std::string_view::npos;
     l = qualified ? QualifyingClass(t, dot, isConstructor ? 12 : 11) : std::string_view();
 
-    if (qualified && ParserOptionOn(ParserOption::CBHideMethodKind)) t = TextFrom(t, dot + 1);
-    if (ParserOptionOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
+    if (qualified && settings_.IsOn(ParserOption::CBHideMethodKind)) t = TextFrom(t, dot + 1);
+    if (settings_.IsOn(ParserOption::CBHideClassParameters)) t = CutParameters(t);
 
     if (!inImplementation_) {
       if (!qualified) Add(interface_, std::string(t), i, image);
@@ -292,8 +293,8 @@ class UnitParser final {
       // TFoo = class(TBar); adds nothing to its parent; TFoo = class; and TFooClass = class of
       // TFoo; are forwards.
       const bool hasParent = l.find('(') != std::string_view::npos;
-      if (hasParent && ParserOptionOn(ParserOption::CBIgnoreEZInheritance)) return;
-      if (!hasParent && ParserOptionOn(ParserOption::CBIgnoreForwards)) return;
+      if (hasParent && settings_.IsOn(ParserOption::CBIgnoreEZInheritance)) return;
+      if (!hasParent && settings_.IsOn(ParserOption::CBIgnoreForwards)) return;
     }
     // A blank in the name means this is no declaration ("if x = classic then") or one written
     // after the type keyword, which is not recognised.
@@ -316,14 +317,14 @@ class UnitParser final {
     // A record opens no body: its fields are read as ordinary lines.
     const std::string caption(TrimBlanks(t));
     Add(Section(), caption, i, kImageRecord);
-    if (ParserOptionOn(ParserOption::CBIncludeRecordsInClassTree)) {
+    if (settings_.IsOn(ParserOption::CBIncludeRecordsInClassTree)) {
       Add(classes_, caption, i, kImageRecord);
     }
   }
 
   void Finish() {
     classIndex_.clear();
-    if (ParserOptionOn(ParserOption::CBSortTheNodes)) {
+    if (settings_.IsOn(ParserOption::CBSortTheNodes)) {
       // The Implementation entry keeps the source order, and so does everything deeper than
       // the methods of a class.
       for (OutlineNode* entry : {classes_, interface_, procedures_, functions_}) {
@@ -338,6 +339,7 @@ class UnitParser final {
 
   LineViews lines_;
   OutlineTree& tree_;
+  const ParserSettings& settings_;  // asked at each use: the holder's values are live
   CollectList* collect_;
   UsesClauseReader uses_;
 
@@ -359,14 +361,15 @@ class UnitParser final {
 
 }  // namespace
 
-void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree, CollectList* collect) {
-  UnitParser(lines, parent, tree, collect).Run();
+void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree,
+                const ParserSettings& settings, CollectList* collect) {
+  UnitParser(lines, parent, tree, settings, collect).Run();
 }
 
 void ParseLines(const LineList& lines, OutlineNode* parent, OutlineTree& tree,
-                CollectList* collect) {
+                const ParserSettings& settings, CollectList* collect) {
   const std::vector<std::string_view> views(lines.begin(), lines.end());
-  ParseLines(LineViews(views), parent, tree, collect);
+  ParseLines(LineViews(views), parent, tree, settings, collect);
 }
 
 }  // namespace veltrane

@@ -6,8 +6,6 @@ namespace veltrane {
 
 namespace {
 
-const ParserSettings* gSettings = nullptr;
-
 constexpr const char* kNames[kParserOptionCount] = {
     "CBIgnoreForwards",      "CBIgnoreEZInheritance",       "CBSortTheNodes", "CBHideMethodKind",
     "CBHideClassParameters", "CBIncludeRecordsInClassTree", "CBShowScope",    "CBShowMethodsUnder"};
@@ -30,14 +28,6 @@ bool ParserOptionByName(const char* name, ParserOption& option) {
     }
   }
   return false;
-}
-
-void SetParserSettings(const ParserSettings* settings) {
-  gSettings = settings;
-}
-
-bool ParserOptionOn(ParserOption option) {
-  return gSettings ? gSettings->IsOn(option) : DefaultParserOption(option);
 }
 
 }  // namespace veltrane

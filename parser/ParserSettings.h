@@ -1,5 +1,6 @@
 #pragma once
-// The eight settings the outline parser consults, read at each use from whoever holds them.
+// The eight settings the outline parser consults. The caller of the parser passes whoever holds
+// them, and the parser asks at each use.
 
 namespace veltrane {
 
@@ -30,8 +31,10 @@ bool DefaultParserOption(ParserOption option);
 const char* ParserOptionName(ParserOption option);
 bool ParserOptionByName(const char* name, ParserOption& option);
 
-// Who answers the parser's questions; none means the defaults. The holder outlives its use.
-void SetParserSettings(const ParserSettings* settings);
-bool ParserOptionOn(ParserOption option);
+// Every option at its default, for callers without a settings store.
+class DefaultParserSettings final : public ParserSettings {
+ public:
+  bool IsOn(ParserOption option) const override { return DefaultParserOption(option); }
+};
 
 }  // namespace veltrane

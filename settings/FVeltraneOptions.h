@@ -24,12 +24,14 @@ struct BoolSetting {
   TButtonControl* holder;
 };
 
-class TVeltraneOptions final : public TForm {
+// Answers the parser from its check boxes at each question, so a change is seen at once.
+class TVeltraneOptions final : public TForm, public ParserSettings {
  public:
-  // Creates the controls and runs FormCreate, which loads the settings. While the instance
-  // exists the parser reads its options from it.
+  // Creates the controls and runs FormCreate, which loads the settings.
   TVeltraneOptions();
   ~TVeltraneOptions() override;
+
+  bool IsOn(ParserOption option) const override;
 
   // Handlers.
   void FormCreate(TObject* Sender);
@@ -109,16 +111,6 @@ class TVeltraneOptions final : public TForm {
   TButton BBHelp{"BBHelp"};
 
  private:
-  // Answers the parser from the check boxes.
-  class ParserOptions final : public ParserSettings {
-   public:
-    explicit ParserOptions(TVeltraneOptions& options);
-    bool IsOn(ParserOption option) const override;
-
-   private:
-    std::array<const TButtonControl*, kParserOptionCount> holders_{};
-  };
-
   void InitializeComponents();  // captions, hints, pages, items: the form's layout
   void ConnectEvents();
   void LoadSettings();
@@ -126,7 +118,6 @@ class TVeltraneOptions final : public TForm {
   void DisablePathEdit();
 
   int FHintHidePause = 0;
-  std::unique_ptr<ParserOptions> parserOptions_;
 };
 
 // The single instance, or none.

@@ -77,7 +77,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return !options.files.empty();
 }
 
-// Loads the settings as the add-in does; the options instance then answers the parser, and the
+// Loads the settings as the add-in does; the options instance answers the parser, and the
 // switches change its check boxes as the user would.
 void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
   toolkit.onLine = [](const std::string& line) {
@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
     LoadStoredSettings(options, toolkit);
   } else {
     for (const Switch& s : options.switches) settings.Set(s.option, s.on);
-    SetParserSettings(&settings);
   }
+  const ParserSettings& parserSettings =
+      VeltraneOptions ? static_cast<const ParserSettings&>(*VeltraneOptions) : settings;
 
   int status = 0;
   std::string out;
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     SplitLines(text, lines);
     OutlineTree tree;
     CollectList collect;
-    ParseLines(LineViews(lines), nullptr, tree, options.collect ? &collect : nullptr);
+    ParseLines(LineViews(lines), nullptr, tree, parserSettings,
+               options.collect ? &collect : nullptr);
     out.clear();
     out += "# ";
     out += file;
@@ -130,7 +132,6 @@ int main(int argc, char** argv) {
   }
   VeltraneOptions.reset();
   SetToolkit(nullptr);
-  SetParserSettings(nullptr);
   if (std::fflush(stdout) != 0) return 1;
   return status;
 }

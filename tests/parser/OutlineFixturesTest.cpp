@@ -75,10 +75,9 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   const FileLines input = ReadSourceLines((dir / "input.pas").string());
   ASSERT_TRUE(input.ok) << input.error;
 
-  const InstalledSettings installed(args.settings);
   OutlineTree tree;
   CollectList collect;
-  ParseLines(input.lines, nullptr, tree, args.collect ? &collect : nullptr);
+  ParseLines(input.lines, nullptr, tree, args.settings, args.collect ? &collect : nullptr);
 
   std::string actual;
   AppendOutlineText(tree, actual);

@@ -17,7 +17,7 @@ TEST(ParseLines, belowANode_appendsTheEntriesAsItsLastChildren) {
 
   ParseLines({"unit Unit1;", "interface", "type", "  TA = class", "  public", "  end;",
               "implementation", "procedure TA.Run;"},
-             file, tree);
+             file, tree, DefaultParserSettings());
 
   std::string actual;
   AppendOutlineText(tree, actual);

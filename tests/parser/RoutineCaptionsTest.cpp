@@ -20,10 +20,10 @@ LineList UnitWith(const std::string& interfaceLine, const std::string& implement
 
 // The routine nodes, as "<where>: <caption> [<image>] <Data>", where is "class" for the
 // TForm1 class node, else the entry; then the collecting list.
-std::string RoutineNodes(const LineList& lines) {
+std::string RoutineNodes(const LineList& lines, const ParserSettings& settings) {
   OutlineTree tree;
   CollectList collect;
-  ParseLines(lines, nullptr, tree, &collect);
+  ParseLines(lines, nullptr, tree, settings, &collect);
   std::string out;
   auto list = [&out](const char* where, const OutlineNode* parent, bool routinesOnly) {
     for (int k = 0; k < parent->Count(); ++k) {
@@ -109,8 +109,7 @@ TEST(RoutineCaptions, shapedByTheDisplaySettings) {
       {"constructor TForm1.Create;", "", TestSettings({}), "collect:\n"},
   };
   for (const RoutineCase& c : cases) {
-    const InstalledSettings installed(c.settings);
-    EXPECT_EQ(RoutineNodes(UnitWith(c.interfaceLine, c.implementationLine)), c.expected)
+    EXPECT_EQ(RoutineNodes(UnitWith(c.interfaceLine, c.implementationLine), c.settings), c.expected)
         << c.interfaceLine << c.implementationLine;
   }
 }

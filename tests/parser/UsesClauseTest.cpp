@@ -12,7 +12,7 @@ namespace {
 // Each uses node below the Interface entry as "uses <Data>:" and its units, one line each.
 std::string UsesClauses(const LineList& lines) {
   OutlineTree tree;
-  ParseLines(lines, nullptr, tree);
+  ParseLines(lines, nullptr, tree, DefaultParserSettings());
   const OutlineNode* interfaceEntry = tree.Root(1);
   std::string out;
   for (int k = 0; k < interfaceEntry->Count(); ++k) {

@@ -388,20 +388,31 @@ TEST_F(VeltraneOptionsTest, localLibRows_turnIntoTextAndBack) {
   EXPECT_TRUE(o.LVLocalLibs.Items.empty());
 }
 
-TEST_F(VeltraneOptionsTest, parser_readsItsOptionsLiveFromTheInstance) {
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBHideMethodKind));
+TEST_F(VeltraneOptionsTest, parser_asksTheInstanceWhichAnswersLiveFromItsCheckBoxes) {
   StoreValues("\"CBSortTheNodes\"=dword:00000001\n");
   Load();
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBSortTheNodes));
-  EXPECT_FALSE(ParserOptionOn(ParserOption::CBShowScope));
-  VeltraneOptions->CBShowScope.Click();
-  VeltraneOptions->CBHideMethodKind.Click();
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBShowScope));
-  EXPECT_FALSE(ParserOptionOn(ParserOption::CBHideMethodKind));
-  VeltraneOptions.reset();
-  for (int k = 0; k < kParserOptionCount; ++k) {
-    const auto option = static_cast<ParserOption>(k);
-    EXPECT_EQ(ParserOptionOn(option), DefaultParserOption(option)) << ParserOptionName(option);
+  TVeltraneOptions& o = *VeltraneOptions;
+  const ParserSettings& settings = o;
+  const std::pair<ParserOption, TCheckBox*> holders[] = {
+      {ParserOption::CBIgnoreForwards, &o.CBIgnoreForwards},
+      {ParserOption::CBIgnoreEZInheritance, &o.CBIgnoreEZInheritance},
+      {ParserOption::CBSortTheNodes, &o.CBSortTheNode},
+      {ParserOption::CBHideMethodKind, &o.CBHideMethodKind},
+      {ParserOption::CBHideClassParameters, &o.CBHideClassParameters},
+      {ParserOption::CBIncludeRecordsInClassTree, &o.CBIncludeRecordsInClassTree},
+      {ParserOption::CBShowScope, &o.CBShowScope},
+      {ParserOption::CBShowMethodsUnder, &o.CBShowMethodsUnder}};
+  ASSERT_EQ(std::size(holders), static_cast<std::size_t>(kParserOptionCount));
+  for (const auto& [option, box] : holders) {
+    const bool stored = option == ParserOption::CBSortTheNodes || DefaultParserOption(option);
+    EXPECT_EQ(settings.IsOn(option), stored) << ParserOptionName(option);
+    box->Click();
+    EXPECT_EQ(settings.IsOn(option), !stored) << ParserOptionName(option);
+    for (const auto& [other, otherBox] : holders) {
+      if (other != option) {
+        EXPECT_EQ(settings.IsOn(other), otherBox->Checked()) << ParserOptionName(other);
+      }
+    }
   }
 }
 
