@@ -25,7 +25,7 @@ TVeltraneOptions::~TVeltraneOptions() {
 }
 
 bool TVeltraneOptions::IsOn(ParserOption option) const {
-  return const_cast<TVeltraneOptions*>(this)->BoolHolder(ParserOptionName(option))->Checked();
+  return BoolHolder(SettingIdOf(option))->Checked();
 }
 
 void TVeltraneOptions::ConnectEvents() {

@@ -1,5 +1,6 @@
 // veltrane-outline: prints the outline tree of each file, as the navigator would build it.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,16 +40,31 @@ struct Options {
   std::vector<Switch> switches;  // in command-line order: the last one for a setting holds
   bool registry = false;
   bool collect = false;
+  bool help = false;
   std::vector<std::string> files;
 };
 
-int Usage() {
-  std::fputs(
+// Made from the parser's table of its settings, so that it names each one with its default.
+std::string UsageText() {
+  std::string text =
       "usage: veltrane-outline [--registry] [--on NAME]... [--off NAME]... [--collect] FILE...\n"
-      "NAME: CBIgnoreForwards, CBIgnoreEZInheritance, CBSortTheNodes, CBHideMethodKind,\n"
-      "      CBHideClassParameters, CBIncludeRecordsInClassTree, CBShowScope, CBShowMethodsUnder\n"
-      "--registry: start from the settings stored for the add-in instead of the defaults\n",
-      stderr);
+      "       veltrane-outline --help\n"
+      "NAME, a setting of the parser, and its default:\n";
+  std::size_t width = 0;
+  for (const ParserOptionEntry& entry : kParserOptions)
+    width = std::max(width, std::strlen(entry.name));
+  for (const ParserOptionEntry& entry : kParserOptions) {
+    text += "  ";
+    text += entry.name;
+    text.append(width + 2 - std::strlen(entry.name), ' ');
+    text += entry.byDefault ? "on\n" : "off\n";
+  }
+  text += "--registry: start from the settings stored for the add-in instead of the defaults\n";
+  return text;
+}
+
+int Usage() {
+  std::fputs(UsageText().c_str(), stderr);
   return 2;
 }
 
@@ -61,6 +77,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.files.emplace_back(arg);
     } else if (std::strcmp(arg, "--") == 0) {
       onlyFiles = true;
+    } else if (std::strcmp(arg, "--help") == 0) {
+      options.help = true;
     } else if (std::strcmp(arg, "--collect") == 0) {
       options.collect = true;
     } else if (std::strcmp(arg, "--registry") == 0) {
@@ -74,7 +92,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return !options.files.empty();
+  return options.help || !options.files.empty();
 }
 
 // Loads the settings as the add-in does; the options instance answers the parser, and the
@@ -86,7 +104,7 @@ void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
   SetToolkit(&toolkit);
   VeltraneOptions = std::make_unique<TVeltraneOptions>();
   for (const Switch& s : options.switches)
-    VeltraneOptions->BoolHolder(ParserOptionName(s.option))->SetChecked(s.on);
+    VeltraneOptions->BoolHolder(SettingIdOf(s.option))->SetChecked(s.on);
 }
 
 }  // namespace
@@ -94,6 +112,7 @@ void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
+  if (options.help) return std::fputs(UsageText().c_str(), stdout) < 0 ? 1 : 0;
   ScriptedToolkit toolkit;
   CommandLineSettings settings;
   if (options.registry) {

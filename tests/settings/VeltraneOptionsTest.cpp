@@ -255,14 +255,14 @@ TEST_F(VeltraneOptionsTest, save_writesEveryValueInTableOrderWithItsType) {
 TEST_F(VeltraneOptionsTest, saveThenLoad_givesBackAllSeventeenValues) {
   Load();
   TVeltraneOptions& o = *VeltraneOptions;
-  for (const BoolSetting& setting : o.LeadingBools()) setting.holder->Click();
+  for (const SettingEntry& setting : kSettings) {
+    if (TButtonControl* holder = o.BoolHolder(setting.id)) holder->Click();
+  }
   o.RBCustom.Click();
   o.EDPath.SetText("/usr/share/fpcsrc/3.2.2/");
   o.LVLocalLibs.Items = {{"My Lib", {"/home/me/lib src"}}, {"Quote\"d", {"/q"}}};
   o.RBCompareAlways.Click();
   o.CBDefaultEntry.ItemIndex = 9;
-  o.CBRememberDrills.Click();
-  o.CBToolBar.Click();
   o.EDShortCut.SetText("Shift+Ctrl+F5");
   ASSERT_TRUE(o.SaveSettings());
   const std::string saved = LiveSettingsText();
