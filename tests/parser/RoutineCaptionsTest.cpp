@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "parser/OutlineImages.h"
 #include "parser/OutlineText.h"
 #include "parser/UVeltraneParser.h"
 #include "tests/parser/TestSettings.h"
@@ -28,7 +29,8 @@ std::string RoutineNodes(const LineList& lines, const ParserSettings& settings) 
   auto list = [&out](const char* where, const OutlineNode* parent, bool routinesOnly) {
     for (int k = 0; k < parent->Count(); ++k) {
       const OutlineNode* node = parent->Item(k);
-      if (routinesOnly && (node->ImageIndex() < 3 || node->ImageIndex() > 8)) continue;
+      const int image = node->ImageIndex();
+      if (routinesOnly && (image < kImageProcedure || image > kImageClassFunction)) continue;
       out += std::string(where) + ": " + node->Caption() + " [" +
              std::to_string(node->ImageIndex()) + "] " + std::to_string(node->Data()) + "\n";
     }
