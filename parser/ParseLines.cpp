@@ -9,6 +9,7 @@
 #include "parser/UVeltraneParser.h"
 #include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
+#include "platform/SoftAssert.h"
 
 namespace veltrane {
 
@@ -387,6 +388,7 @@ class UnitParser final {
 
 void ParseLines(LineViews lines, OutlineNode* parent, OutlineTree& tree,
                 const ParserSettings& settings, CollectList* collect) {
+  VELTRANE_ASSERT(!parent || &parent->Owner() == &tree, return );
   UnitParser(lines, parent, tree, settings, collect).Run();
 }
 

@@ -38,5 +38,18 @@ TEST(ParseLines, belowANode_appendsTheEntriesAsItsLastChildren) {
             "after\t0\t0\n");
 }
 
+// A parent node of another tree is a caller's mistake: nothing is parsed, and it says so.
+TEST(ParseLines, parentOfAnotherTree_addsNothingAndLogs) {
+  OutlineTree tree;
+  OutlineTree other;
+  OutlineNode* stranger = other.AddChild(nullptr, "stranger.pas", -5);
+  testing::internal::CaptureStderr();
+  ParseLines({"unit U;", "interface"}, stranger, tree, DefaultParserSettings());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.rfind("SOFT ASSERT: \"", 0), 0u) << log;
+  EXPECT_EQ(tree.RootCount(), 0);
+  EXPECT_EQ(stranger->Count(), 0);
+}
+
 }  // namespace
 }  // namespace veltrane
