@@ -6,6 +6,7 @@
 #include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
 #include "settings/LiveSettingsText.h"
+#include "tests/support/InstalledToolkit.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
@@ -89,12 +90,10 @@ class VeltraneOptionsTest : public ::testing::Test {
   void SetUp() override {
     SetRegistryStore(HKEY_CURRENT_USER, user);
     SetRegistryStore(HKEY_LOCAL_MACHINE, machine, false);
-    SetToolkit(&toolkit);
   }
   void TearDown() override {
     VeltraneOptions.reset();
     FinalizeFVeltraneOptions();
-    SetToolkit(nullptr);
     ResetRegistryStores();
   }
 
@@ -108,6 +107,7 @@ class VeltraneOptionsTest : public ::testing::Test {
   std::string user = dir / "user.reg";
   std::string machine = dir / "machine.reg";
   ScriptedToolkit toolkit;
+  testing::InstalledToolkit installed{toolkit};
 };
 
 TEST_F(VeltraneOptionsTest, load_givesStoredValuesOrDefaults) {
