@@ -1,10 +1,11 @@
 #pragma once
 // The seventeen settings stored under HKEY_CURRENT_USER\Software\Veltrane: value name, type and
-// default, in the order they are loaded and saved. The eight Bools the outline parser reads are
-// the parser's own entries (parser/ParserSettings.h), referred to from here, so the store builds
-// on the parser and the parser never depends on the store.
+// default, in the order they are loaded and saved. The eight Bools the outline parser reads take
+// their names and defaults from the parser's own entries (parser/ParserSettings.h), so the store
+// builds on the parser and the parser never depends on the store.
 
 #include <iterator>
+#include <optional>
 
 #include "parser/ParserSettings.h"
 
@@ -39,21 +40,21 @@ struct SettingEntry {
   bool defaultOn;           // of a Bool
   int defaultNumber;        // of an Integer
   const char* defaultText;  // of a String; none: the Delphi 3 source directory found at load
-  const ParserOptionEntry* parser;  // of a Bool the parser reads, else none
+  std::optional<ParserOption> parserOption;  // of a Bool the parser reads
 };
 
 constexpr SettingEntry BoolSetting(SettingId id, const char* name, bool on) {
-  return {id, name, SettingType::kBool, on, 0, nullptr, nullptr};
+  return {id, name, SettingType::kBool, on, 0, nullptr, std::nullopt};
 }
 constexpr SettingEntry ParserSetting(SettingId id, ParserOption option) {
   const ParserOptionEntry& entry = ParserOptionOf(option);
-  return {id, entry.name, SettingType::kBool, entry.byDefault, 0, nullptr, &entry};
+  return {id, entry.name, SettingType::kBool, entry.byDefault, 0, nullptr, option};
 }
 constexpr SettingEntry IntegerSetting(SettingId id, const char* name, int number) {
-  return {id, name, SettingType::kInteger, false, number, nullptr, nullptr};
+  return {id, name, SettingType::kInteger, false, number, nullptr, std::nullopt};
 }
 constexpr SettingEntry StringSetting(SettingId id, const char* name, const char* text) {
-  return {id, name, SettingType::kString, false, 0, text, nullptr};
+  return {id, name, SettingType::kString, false, 0, text, std::nullopt};
 }
 
 inline constexpr SettingEntry kSettings[] = {
@@ -84,7 +85,7 @@ constexpr const SettingEntry& SettingOf(SettingId id) {
 // The setting that is a parser option; every option has one (checked below).
 constexpr SettingId SettingIdOf(ParserOption option) {
   for (const SettingEntry& setting : kSettings) {
-    if (setting.parser && setting.parser->option == option) return setting.id;
+    if (setting.parserOption == option) return setting.id;
   }
   return SettingId::EDShortCut;  // not reached: the check below gives every option a row
 }
@@ -93,9 +94,9 @@ constexpr bool SettingsTableHolds() {
   int parserRows = 0;
   for (int k = 0; k < static_cast<int>(std::size(kSettings)); ++k) {
     if (static_cast<int>(kSettings[k].id) != k) return false;
-    if (kSettings[k].parser) {
+    if (kSettings[k].parserOption) {
       ++parserRows;
-      if (SettingIdOf(kSettings[k].parser->option) != kSettings[k].id) return false;
+      if (SettingIdOf(*kSettings[k].parserOption) != kSettings[k].id) return false;
     }
   }
   return parserRows == kParserOptionCount && std::size(kSettings) == 17;
