@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::int32_t kUsedUnitData = -7;
 
+// A trimmed clause begins with "uses"; that and the one character after it are not read.
+constexpr std::size_t kKeywordAndOneMore = 5;
+
 bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -111,10 +114,10 @@ class SharedClauseText final {
   }
 
   void AddUnits(std::size_t i, OutlineNode* uses, OutlineTree& tree) {
-    // The trimmed clause begins with the keyword; the keyword and the one character after it go.
     std::size_t p = starts_[i - first_];
     while (p < end_ && IsBlankOrControl(text_[p])) ++p;
-    for (std::int32_t u = ScanFrom(p + 5); u >= 0; u = units_[static_cast<std::size_t>(u)].next) {
+    for (std::int32_t u = ScanFrom(p + kKeywordAndOneMore); u >= 0;
+         u = units_[static_cast<std::size_t>(u)].next) {
       AddUsedUnit(uses, units_[static_cast<std::size_t>(u)].caption, tree);
     }
   }
@@ -124,7 +127,8 @@ class SharedClauseText final {
   // (just after a quote inside quotes), after an item, after its comma, or at a NUL, which ends
   // the text for the splitting.
   enum class Split : std::uint8_t { kLead, kPlain, kQuoted, kQuote, kAfter, kAfterComma, kDone };
-  // What the item read so far is to the unit walk.
+  // What the item read so far is to the unit walk: empty, "i" or "in" in any letter case, another
+  // text beginning with a letter, or one that does not.
   enum class Item : std::uint8_t { kEmpty, kI, kIn, kName, kOther };
   // Where the unit walk stands: after a unit the next item may be "in", which is skipped with
   // the file name after it.
@@ -383,8 +387,7 @@ void UsesClauseReader::Read(std::size_t i, bool implementation, OutlineNode* int
   }
 
   const std::string clause = GatherClause(lines_, i, groupLast_);
-  // The trimmed clause begins with the keyword; the keyword and the one character after it go.
-  const std::string text = StripComments(TextFrom(TrimBlanks(clause), 5));
+  const std::string text = StripComments(TextFrom(TrimBlanks(clause), kKeywordAndOneMore));
   const std::vector<std::string> items = ReadCommaText(text);
 
   for (std::size_t k = 0; k < items.size(); ++k) {
