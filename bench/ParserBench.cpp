@@ -1,4 +1,5 @@
-// ParseLines from a line list to a finished tree, on the largest units and the whole corpus.
+// ParseLines from a line list to a finished tree, on the largest units, the whole corpus and a
+// strange file.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 namespace {
 
 using namespace veltrane;
+
+const DefaultParserSettings kDefaults;
 
 struct Source {
   LineList lines;
@@ -32,7 +35,7 @@ void ParseOne(benchmark::State& state, const char* relative) {
   for (auto _ : state) {
     OutlineTree tree;
     CollectList collect;
-    ParseLines(source.lines, nullptr, tree, &collect);
+    ParseLines(source.lines, nullptr, tree, kDefaults, &collect);
     benchmark::DoNotOptimize(tree.RootCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.bytes));
@@ -58,7 +61,7 @@ void BM_ParseLines_corpus(benchmark::State& state) {
     for (const Source& s : sources) {
       OutlineTree tree;
       CollectList collect;
-      ParseLines(s.lines, nullptr, tree, &collect);
+      ParseLines(s.lines, nullptr, tree, kDefaults, &collect);
       benchmark::DoNotOptimize(tree.RootCount());
     }
   }
@@ -66,8 +69,22 @@ void BM_ParseLines_corpus(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(sources.size());
 }
 
+// A strange file: every line opens a uses clause and none reaches a ";", so each clause runs
+// over all the lines after it.
+void BM_ParseLines_unterminatedUses(benchmark::State& state) {
+  const LineList lines(100000, "uses (*");
+  for (auto _ : state) {
+    OutlineTree tree;
+    ParseLines(lines, nullptr, tree, kDefaults);
+    benchmark::DoNotOptimize(tree.Root(1)->Count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines.size() * 8));
+  state.counters["lines"] = static_cast<double>(lines.size());
+}
+
 BENCHMARK(BM_ParseLines_sharepoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLines_pasresolver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLines_unterminatedUses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLines_corpus)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

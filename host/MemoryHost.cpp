@@ -36,22 +36,6 @@ std::shared_ptr<MenuItem> BuildMenu(MemoryHost::MenuKind kind) {
   return bar;
 }
 
-void ListItems(const MenuItem& parent, int depth, std::vector<MemoryHost::MenuEntry>& out) {
-  for (const auto& item : parent.children) {
-    out.push_back({depth, item->name, item->caption, item->hint, item->shortCut, item->flags,
-                   static_cast<bool>(item->onClick)});
-    ListItems(*item, depth + 1, out);
-  }
-}
-
-std::shared_ptr<MenuItem> FindByShortCut(const MenuItem& parent, int shortCut) {
-  for (const auto& item : parent.children) {
-    if (item->shortCut == shortCut) return item;
-    if (auto found = FindByShortCut(*item, shortCut)) return found;
-  }
-  return nullptr;
-}
-
 void SetMember(std::set<std::string>& paths, const std::string& path, bool member) {
   if (member) {
     paths.insert(path);
@@ -191,7 +175,12 @@ void MemoryHost::SetMainMenu(MenuKind kind) {
 
 std::vector<MemoryHost::MenuEntry> MemoryHost::MenuItems() const {
   std::vector<MenuEntry> entries;
-  if (state_->menuBar) ListItems(*state_->menuBar, 0, entries);
+  if (!state_->menuBar) return entries;
+  memhost::WalkItems(*state_->menuBar, [&entries](const MenuItem& item, int depth) {
+    entries.push_back({depth, item.name, item.caption, item.hint, item.shortCut, item.flags,
+                       static_cast<bool>(item.onClick)});
+    return false;
+  });
   return entries;
 }
 
@@ -202,7 +191,9 @@ bool MemoryHost::ClickMenuItem(const std::string& name) {
 
 bool MemoryHost::PressShortCut(int shortCut) {
   if (!state_->menuBar || shortCut == 0) return false;
-  return Choose(state_, FindByShortCut(*state_->menuBar, shortCut));
+  return Choose(state_, memhost::WalkItems(*state_->menuBar, [shortCut](const MenuItem& item, int) {
+                  return item.shortCut == shortCut;
+                }));
 }
 
 void MemoryHost::OnOpenFile(std::function<void(const std::string&)> notice) {

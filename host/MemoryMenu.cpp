@@ -95,12 +95,24 @@ std::unique_ptr<TIMenuItemIntf> NewMenuItem(std::shared_ptr<HostState> state,
   return std::make_unique<MenuItemIntf>(std::move(state), item);
 }
 
-std::shared_ptr<MenuItem> FindItem(const MenuItem& root, const std::string& name) {
-  for (const auto& child : root.children) {
-    if (child->name == name) return child;
-    if (auto found = FindItem(*child, name)) return found;
+namespace {
+
+std::shared_ptr<MenuItem> Walk(const MenuItem& parent, int depth, const MenuVisit& visit) {
+  for (const auto& item : parent.children) {
+    if (visit(*item, depth)) return item;
+    if (auto found = Walk(*item, depth + 1, visit)) return found;
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<MenuItem> WalkItems(const MenuItem& root, const MenuVisit& visit) {
+  return Walk(root, 0, visit);
+}
+
+std::shared_ptr<MenuItem> FindItem(const MenuItem& root, const std::string& name) {
+  return WalkItems(root, [&name](const MenuItem& item, int) { return item.name == name; });
 }
 
 }  // namespace veltrane::memhost

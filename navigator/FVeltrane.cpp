@@ -25,7 +25,6 @@ void FinalizeFVeltrane() {
 
 namespace {
 
-constexpr int kImageCount = 23;
 constexpr const char* kPlaceholder = "token";
 
 // Browse roots before their first expansion.
@@ -246,7 +245,7 @@ void TVeltraneForm::FormShow(TObject*) {
   std::optional<CollectList> routines;
   if (entry == kEntryClosestRoutine) routines.emplace();
   const bool outline = !lines.empty();
-  if (outline) ParseLines(lines.Lines(), nullptr, tree, routines ? &*routines : nullptr);
+  if (outline) ParseLines(lines.Lines(), nullptr, tree, options, routines ? &*routines : nullptr);
   AddBrowseRoots(outline);
   tree.EndUpdate();
   lastBuf = std::move(lines);

@@ -27,6 +27,7 @@ enum OutlineImage : int {
   kImageFolderOpen = 20,
   kImageVclSource = 21,
   kImageAbout = 22,
+  kImageCount = 23,
 };
 
 }  // namespace veltrane

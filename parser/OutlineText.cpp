@@ -1,5 +1,7 @@
 #include "parser/OutlineText.h"
 
+#include "platform/SoftAssert.h"
+
 namespace veltrane {
 
 namespace {
@@ -47,6 +49,7 @@ void AppendOutlineText(const OutlineTree& tree, std::string& out, const NodeLine
 void AppendCollectText(const CollectList& collect, std::string& out) {
   out += "collect:";
   for (const OutlineNode* node : collect) {
+    VELTRANE_ASSERT(node, continue);
     out += ' ';
     out += std::to_string(node->Data());
   }

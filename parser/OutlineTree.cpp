@@ -1,5 +1,6 @@
 #include "parser/OutlineTree.h"
 
+#include "parser/OutlineImages.h"
 #include "platform/AsciiText.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ void OutlineNode::SetCaption(std::string caption) {
 }
 
 void OutlineNode::SetImageIndex(int image) {
+  VELTRANE_ASSERT(image >= 0 && image < kImageCount, return );
   if (image_ == image) return;
   image_ = image;
   if (auto* l = tree_->Direct()) l->NodeChanged(this);
@@ -64,6 +66,7 @@ OutlineTreeListener* OutlineTree::Direct() {
 }
 
 OutlineNode* OutlineTree::AddChild(OutlineNode* parent, std::string caption, std::int32_t data) {
+  VELTRANE_ASSERT(!parent || parent->tree_ == this, return nullptr);
   OutlineNode* p = Inner(parent);
   const int index = p->Count();
   auto* l = Direct();
@@ -88,6 +91,7 @@ bool OutlineTree::CaptionLess(const std::string& a, const std::string& b) {
 }
 
 void OutlineTree::SortChildren(OutlineNode* parent) {
+  VELTRANE_ASSERT(!parent || parent->tree_ == this, return );
   OutlineNode* p = Inner(parent);
   if (p->Count() < 2) return;
   auto* l = Direct();
@@ -100,12 +104,14 @@ void OutlineTree::SortChildren(OutlineNode* parent) {
 }
 
 void OutlineTree::Expand(OutlineNode* node) {
+  VELTRANE_ASSERT(!node || node->tree_ == this, return );
   if (!node || node->expanded_ || !node->HasChildren()) return;
   node->expanded_ = true;
   if (auto* l = Direct()) l->ExpansionChanged(node);
 }
 
 void OutlineTree::Collapse(OutlineNode* node) {
+  VELTRANE_ASSERT(!node || node->tree_ == this, return );
   if (!node || !node->expanded_) return;
   node->expanded_ = false;
   if (auto* l = Direct()) l->ExpansionChanged(node);
@@ -131,11 +137,13 @@ void OutlineTree::RemoveChildren(OutlineNode* p, std::size_t first, std::size_t 
 }
 
 void OutlineTree::Delete(OutlineNode* node) {
+  VELTRANE_ASSERT(!node || node->tree_ == this, return );
   if (!node) return;
   RemoveChildren(node->parent_, static_cast<std::size_t>(node->index_), 1);
 }
 
 void OutlineTree::DeleteChildren(OutlineNode* node) {
+  VELTRANE_ASSERT(!node || node->tree_ == this, return );
   if (!node) return;
   RemoveChildren(node, 0, node->children_.size());
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SoftAssert.h"
+
 namespace veltrane {
 
 class OutlineTree;
@@ -32,7 +34,11 @@ class OutlineNode final {
   int Level() const;
   int Count() const { return static_cast<int>(children_.size()); }
   bool HasChildren() const { return !children_.empty(); }
-  OutlineNode* Item(int index) const { return children_[static_cast<std::size_t>(index)].get(); }
+  // None, and a soft assert, for an index out of range.
+  OutlineNode* Item(int index) const {
+    VELTRANE_ASSERT(index >= 0 && index < Count(), return nullptr);
+    return children_[static_cast<std::size_t>(index)].get();
+  }
   OutlineNode* GetFirstChild() const;
   OutlineNode* GetLastChild() const;
   OutlineNode* GetNextSibling() const;
@@ -83,7 +89,9 @@ class OutlineTree final {
   OutlineTree(const OutlineTree&) = delete;
   OutlineTree& operator=(const OutlineTree&) = delete;
 
-  // Appends a node as the last child of parent (none: the root level) and returns it.
+  // Appends a node as the last child of parent (none: the root level) and returns it. The
+  // operations below that take a node expect one of this tree: any other is refused with a soft
+  // assert, and AddChild then returns none.
   OutlineNode* AddChild(OutlineNode* parent, std::string caption, std::int32_t data = 0);
 
   int RootCount() const { return root_->Count(); }

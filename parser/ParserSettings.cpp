@@ -1,43 +1,15 @@
 #include "parser/ParserSettings.h"
 
-#include <cstring>
-
 namespace veltrane {
 
-namespace {
-
-const ParserSettings* gSettings = nullptr;
-
-constexpr const char* kNames[kParserOptionCount] = {
-    "CBIgnoreForwards",      "CBIgnoreEZInheritance",       "CBSortTheNodes", "CBHideMethodKind",
-    "CBHideClassParameters", "CBIncludeRecordsInClassTree", "CBShowScope",    "CBShowMethodsUnder"};
-
-}  // namespace
-
-bool DefaultParserOption(ParserOption option) {
-  return option == ParserOption::CBHideMethodKind || option == ParserOption::CBShowMethodsUnder;
-}
-
-const char* ParserOptionName(ParserOption option) {
-  return kNames[static_cast<int>(option)];
-}
-
-bool ParserOptionByName(const char* name, ParserOption& option) {
-  for (int k = 0; k < kParserOptionCount; ++k) {
-    if (std::strcmp(name, kNames[k]) == 0) {
-      option = static_cast<ParserOption>(k);
+bool ParserOptionByName(std::string_view name, ParserOption& option) {
+  for (const ParserOptionEntry& entry : kParserOptions) {
+    if (name == entry.name) {
+      option = entry.option;
       return true;
     }
   }
   return false;
-}
-
-void SetParserSettings(const ParserSettings* settings) {
-  gSettings = settings;
-}
-
-bool ParserOptionOn(ParserOption option) {
-  return gSettings ? gSettings->IsOn(option) : DefaultParserOption(option);
 }
 
 }  // namespace veltrane

@@ -1,5 +1,9 @@
 #pragma once
-// The eight settings the outline parser consults, read at each use from whoever holds them.
+// The eight settings the outline parser consults. The caller of the parser passes whoever holds
+// them, and the parser asks at each use.
+
+#include <iterator>
+#include <string_view>
 
 namespace veltrane {
 
@@ -14,7 +18,49 @@ enum class ParserOption {
   CBShowMethodsUnder,
 };
 
-inline constexpr int kParserOptionCount = 8;
+// An option's registry value name and its value until one is stored. The parser owns these; the
+// settings store's table (settings/SettingsTable.h) takes them from here.
+struct ParserOptionEntry {
+  ParserOption option;
+  const char* name;
+  bool byDefault;
+};
+
+// In the order of the enumeration. The method kind is hidden and methods are shown under the
+// Procedures and Functions entries; everything else is off.
+inline constexpr ParserOptionEntry kParserOptions[] = {
+    {ParserOption::CBIgnoreForwards, "CBIgnoreForwards", false},
+    {ParserOption::CBIgnoreEZInheritance, "CBIgnoreEZInheritance", false},
+    {ParserOption::CBSortTheNodes, "CBSortTheNodes", false},
+    {ParserOption::CBHideMethodKind, "CBHideMethodKind", true},
+    {ParserOption::CBHideClassParameters, "CBHideClassParameters", false},
+    {ParserOption::CBIncludeRecordsInClassTree, "CBIncludeRecordsInClassTree", false},
+    {ParserOption::CBShowScope, "CBShowScope", false},
+    {ParserOption::CBShowMethodsUnder, "CBShowMethodsUnder", true},
+};
+
+inline constexpr int kParserOptionCount = static_cast<int>(std::size(kParserOptions));
+
+constexpr const ParserOptionEntry& ParserOptionOf(ParserOption option) {
+  return kParserOptions[static_cast<int>(option)];
+}
+
+constexpr bool ParserOptionsInOrder() {
+  for (int k = 0; k < kParserOptionCount; ++k) {
+    if (static_cast<int>(kParserOptions[k].option) != k) return false;
+  }
+  return true;
+}
+static_assert(ParserOptionsInOrder());
+
+constexpr bool DefaultParserOption(ParserOption option) {
+  return ParserOptionOf(option).byDefault;
+}
+constexpr const char* ParserOptionName(ParserOption option) {
+  return ParserOptionOf(option).name;
+}
+// The option of a value name ("CBShowScope"); false when there is none.
+bool ParserOptionByName(std::string_view name, ParserOption& option);
 
 class ParserSettings {
  public:
@@ -22,16 +68,10 @@ class ParserSettings {
   virtual bool IsOn(ParserOption option) const = 0;
 };
 
-// The value a setting has until it is stored: the method kind is hidden and methods are shown
-// under the Procedures and Functions entries; everything else is off.
-bool DefaultParserOption(ParserOption option);
-
-// The value name of a setting ("CBShowScope"), and the setting of a value name.
-const char* ParserOptionName(ParserOption option);
-bool ParserOptionByName(const char* name, ParserOption& option);
-
-// Who answers the parser's questions; none means the defaults. The holder outlives its use.
-void SetParserSettings(const ParserSettings* settings);
-bool ParserOptionOn(ParserOption option);
+// Every option at its default, for callers without a settings store.
+class DefaultParserSettings final : public ParserSettings {
+ public:
+  bool IsOn(ParserOption option) const override { return DefaultParserOption(option); }
+};
 
 }  // namespace veltrane

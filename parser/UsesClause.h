@@ -3,6 +3,7 @@
 // becomes a "uses" node with one child for each unit it names.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,31 @@
 
 namespace veltrane {
 
-// Reads the clause that opens on line i: a "uses" node below the Implementation entry when
-// implementation is set, else below the Interface entry, with a used-unit node (Data -7,
-// image 16, a "token" placeholder child) for each unit named.
-void ReadUsesClause(LineViews lines, std::size_t i, bool implementation,
-                    OutlineNode* interfaceEntry, OutlineNode* implementationEntry,
-                    OutlineTree& tree);
+class SharedClauseText;
+
+// Reads the uses clauses of one text, as the outline parser meets them: in line order, each
+// line at most once.
+class UsesClauseReader final {
+ public:
+  explicit UsesClauseReader(LineViews lines);
+  ~UsesClauseReader();
+  UsesClauseReader(const UsesClauseReader&) = delete;
+  UsesClauseReader& operator=(const UsesClauseReader&) = delete;
+
+  // Reads the clause that opens on line i: a "uses" node below the Implementation entry when
+  // implementation is set, else below the Interface entry, with a used-unit node (Data -7,
+  // image 16, a "token" placeholder child) for each unit named.
+  void Read(std::size_t i, bool implementation, OutlineNode* interfaceEntry,
+            OutlineNode* implementationEntry, OutlineTree& tree);
+
+ private:
+  LineViews lines_;
+  // Clauses that never reach a ";" before the next one opens end on the same line and share
+  // their text: groupClauses_ clauses so far, all ending on line groupLast_.
+  std::size_t groupLast_ = 0;
+  int groupClauses_ = 0;
+  std::unique_ptr<SharedClauseText> shared_;
+};
 
 // Removes "//", "{ }" and "(* *)" comments. The characters "(", "*", "/", "{", "}" and carriage
 // returns are dropped even outside comments, except as the very last character of the text.

@@ -54,8 +54,10 @@ class ToolkitServices {
   virtual void SetHintHidePause(int milliseconds) = 0;
 };
 
-// The toolkit the add-in talks to. Until one is set, a scripted toolkit that shows nothing and
-// gives the default answers.
+// The toolkit the add-in talks to, installed by whoever runs it: the Qt windows, or a test or
+// tool with its ScriptedToolkit. Without one, a soft assert, and a toolkit that shows nothing and
+// refuses each call on standard error with the answer that changes nothing: Cancel or No, the
+// default text, zero.
 ToolkitServices& Toolkit();
 void SetToolkit(ToolkitServices* toolkit);
 

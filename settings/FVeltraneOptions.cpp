@@ -14,27 +14,18 @@ void FinalizeFVeltraneOptions() {
   localLibPath.clear();
 }
 
-TVeltraneOptions::ParserOptions::ParserOptions(TVeltraneOptions& options) {
-  for (int k = 0; k < kParserOptionCount; ++k)
-    holders_[k] = options.BoolHolder(ParserOptionName(static_cast<ParserOption>(k)));
-}
-
-bool TVeltraneOptions::ParserOptions::IsOn(ParserOption option) const {
-  const TButtonControl* holder = holders_[static_cast<int>(option)];
-  return holder ? holder->Checked() : DefaultParserOption(option);
-}
-
 TVeltraneOptions::TVeltraneOptions() : TForm("TVeltraneOptions") {
   InitializeComponents();
   ConnectEvents();
-  parserOptions_ = std::make_unique<ParserOptions>(*this);
-  SetParserSettings(parserOptions_.get());
   FormCreate(this);
 }
 
 TVeltraneOptions::~TVeltraneOptions() {
   FormDestroy(this);
-  SetParserSettings(nullptr);
+}
+
+bool TVeltraneOptions::IsOn(ParserOption option) const {
+  return BoolHolder(SettingIdOf(option))->Checked();
 }
 
 void TVeltraneOptions::ConnectEvents() {

@@ -4,32 +4,31 @@
 // localLibPath and compareOption. The settings are loaded from the registry key
 // "Software\Veltrane" when the instance is created, and stored only by OK.
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "parser/ParserSettings.h"
 #include "platform/Components.h"
+#include "settings/SettingsTable.h"
 
 namespace veltrane {
 
 // Between a library's name and its directory in a local library entry: "¤" (U+00A4).
 inline constexpr std::string_view kLibrarySeparator = "\xC2\xA4";
 
-// A Bool setting: its registry value name, its value when absent, and the control holding it.
-struct BoolSetting {
-  const char* name;
-  bool byDefault;
-  TButtonControl* holder;
-};
+// A setting's value: a Bool, an Integer or a String, as its type in kSettings says.
+using SettingValue = std::variant<bool, int, std::string>;
 
-class TVeltraneOptions final : public TForm {
+// Answers the parser from its check boxes at each question, so a change is seen at once.
+class TVeltraneOptions final : public TForm, public ParserSettings {
  public:
-  // Creates the controls and runs FormCreate, which loads the settings. While the instance
-  // exists the parser reads its options from it.
+  // Creates the controls and runs FormCreate, which loads the settings.
   TVeltraneOptions();
   ~TVeltraneOptions() override;
+
+  bool IsOn(ParserOption option) const override;
 
   // Handlers.
   void FormCreate(TObject* Sender);
@@ -49,10 +48,11 @@ class TVeltraneOptions final : public TForm {
   // the user, when the key cannot be opened or a value cannot be written.
   bool SaveSettings();
 
-  // The ten Bools from CBIgnoreForwards to CBShowMethodsUnder, in the order they are stored.
-  std::array<BoolSetting, 10> LeadingBools();
-  // The holder of one of them by its value name ("CBSortTheNodes"), or none.
-  TButtonControl* BoolHolder(std::string_view name);
+  // The control holding a Bool setting; none for a setting of another type.
+  TButtonControl* BoolHolder(SettingId id);
+  const TButtonControl* BoolHolder(SettingId id) const;
+  // The live value of a setting, as a consumer reads it and OK stores it.
+  SettingValue Current(SettingId id) const;
 
   // Page "Class Parser".
   TPageControl PageControl{"PageControl"};
@@ -109,24 +109,15 @@ class TVeltraneOptions final : public TForm {
   TButton BBHelp{"BBHelp"};
 
  private:
-  // Answers the parser from the check boxes.
-  class ParserOptions final : public ParserSettings {
-   public:
-    explicit ParserOptions(TVeltraneOptions& options);
-    bool IsOn(ParserOption option) const override;
-
-   private:
-    std::array<const TButtonControl*, kParserOptionCount> holders_{};
-  };
-
   void InitializeComponents();  // captions, hints, pages, items: the form's layout
   void ConnectEvents();
   void LoadSettings();
+  // Makes a loaded value live, as selecting or typing it would.
+  void Apply(SettingId id, const SettingValue& value);
   void DetectStandardVclPaths();
   void DisablePathEdit();
 
   int FHintHidePause = 0;
-  std::unique_ptr<ParserOptions> parserOptions_;
 };
 
 // The single instance, or none.

@@ -6,23 +6,20 @@ namespace veltrane {
 
 std::string LiveSettingsText() {
   if (!VeltraneOptions) return "no options\n";
-  TVeltraneOptions& options = *VeltraneOptions;
   std::string text;
-  auto line = [&](const char* name, const std::string& value) {
-    text += name;
+  for (const SettingEntry& setting : kSettings) {
+    text += setting.name;
     text += '=';
-    text += value;
+    const SettingValue value = VeltraneOptions->Current(setting.id);
+    if (const bool* on = std::get_if<bool>(&value)) {
+      text += *on ? "1" : "0";
+    } else if (const int* number = std::get_if<int>(&value)) {
+      text += std::to_string(*number);
+    } else {
+      text += std::get<std::string>(value);
+    }
     text += '\n';
-  };
-  for (const BoolSetting& setting : options.LeadingBools())
-    line(setting.name, setting.holder->Checked() ? "1" : "0");
-  line("VCLPath", vclPath);
-  line("LocalLibPath", localLibPath);
-  line("CompareOption", std::to_string(compareOption));
-  line("CBDefaultEntry", std::to_string(options.CBDefaultEntry.ItemIndex));
-  line("CBRememberDrills", options.CBRememberDrills.Checked() ? "1" : "0");
-  line("ToolBar", options.CBToolBar.Checked() ? "1" : "0");
-  line("EDShortCut", options.EDShortCut.Text());
+  }
   return text;
 }
 

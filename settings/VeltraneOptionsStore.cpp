@@ -1,4 +1,6 @@
 // Loading and storing the settings under HKEY_CURRENT_USER\Software\Veltrane.
+#include <utility>
+
 #include "platform/AsciiText.h"
 #include "platform/Registry.h"
 #include "settings/FVeltraneOptions.h"
@@ -11,24 +13,62 @@ constexpr const char* kOptionsKey = "Software\\Veltrane";
 
 }  // namespace
 
-std::array<BoolSetting, 10> TVeltraneOptions::LeadingBools() {
-  return {{{"CBIgnoreForwards", false, &CBIgnoreForwards},
-           {"CBIgnoreEZInheritance", false, &CBIgnoreEZInheritance},
-           {"CBSortTheNodes", false, &CBSortTheNode},
-           {"RBWarpToCode", false, &RBWarpToCode},
-           {"CBHideMethodKind", true, &CBHideMethodKind},
-           {"CBHideClassParameters", false, &CBHideClassParameters},
-           {"CBHeight", false, &CBHeight},
-           {"CBIncludeRecordsInClassTree", false, &CBIncludeRecordsInClassTree},
-           {"CBShowScope", false, &CBShowScope},
-           {"CBShowMethodsUnder", true, &CBShowMethodsUnder}}};
-}
-
-TButtonControl* TVeltraneOptions::BoolHolder(std::string_view name) {
-  for (const BoolSetting& setting : LeadingBools()) {
-    if (name == setting.name) return setting.holder;
+const TButtonControl* TVeltraneOptions::BoolHolder(SettingId id) const {
+  switch (id) {
+    case SettingId::CBIgnoreForwards:
+      return &CBIgnoreForwards;
+    case SettingId::CBIgnoreEZInheritance:
+      return &CBIgnoreEZInheritance;
+    case SettingId::CBSortTheNodes:
+      return &CBSortTheNode;
+    case SettingId::RBWarpToCode:
+      return &RBWarpToCode;
+    case SettingId::CBHideMethodKind:
+      return &CBHideMethodKind;
+    case SettingId::CBHideClassParameters:
+      return &CBHideClassParameters;
+    case SettingId::CBHeight:
+      return &CBHeight;
+    case SettingId::CBIncludeRecordsInClassTree:
+      return &CBIncludeRecordsInClassTree;
+    case SettingId::CBShowScope:
+      return &CBShowScope;
+    case SettingId::CBShowMethodsUnder:
+      return &CBShowMethodsUnder;
+    case SettingId::CBRememberDrills:
+      return &CBRememberDrills;
+    case SettingId::ToolBar:
+      return &CBToolBar;
+    case SettingId::VCLPath:
+    case SettingId::LocalLibPath:
+    case SettingId::CompareOption:
+    case SettingId::CBDefaultEntry:
+    case SettingId::EDShortCut:
+      break;
   }
   return nullptr;
+}
+
+TButtonControl* TVeltraneOptions::BoolHolder(SettingId id) {
+  return const_cast<TButtonControl*>(std::as_const(*this).BoolHolder(id));
+}
+
+SettingValue TVeltraneOptions::Current(SettingId id) const {
+  if (const TButtonControl* holder = BoolHolder(id)) return holder->Checked();
+  switch (id) {
+    case SettingId::VCLPath:
+      return vclPath;
+    case SettingId::LocalLibPath:
+      return localLibPath;
+    case SettingId::CompareOption:
+      return compareOption;
+    case SettingId::CBDefaultEntry:
+      return CBDefaultEntry.ItemIndex;
+    case SettingId::EDShortCut:
+      return EDShortCut.Text();
+    default:  // the Bools, above
+      return false;
+  }
 }
 
 // The host's own keys say where its sources are; without them the built-in captions stay.
@@ -52,75 +92,107 @@ void TVeltraneOptions::LoadSettings() {
   TRegistry reg;
   if (!reg.OpenKey(kOptionsKey, true))
     Toolkit().ShowMessage("Registry Access Failed : Software\\Veltrane");
-
-  for (const BoolSetting& setting : LeadingBools()) {
-    setting.holder->SetChecked(reg.ReadBool(setting.name).value_or(setting.byDefault));
-    if (setting.holder == &RBWarpToCode) RBExpand.SetChecked(!RBWarpToCode.Checked());
+  for (const SettingEntry& setting : kSettings) {
+    switch (setting.type) {
+      case SettingType::kBool:
+        Apply(setting.id, reg.ReadBool(setting.name).value_or(setting.defaultOn));
+        break;
+      case SettingType::kInteger:
+        Apply(setting.id, reg.ReadInteger(setting.name).value_or(setting.defaultNumber));
+        break;
+      case SettingType::kString:
+        Apply(setting.id,
+              reg.ReadString(setting.name)
+                  .value_or(setting.defaultText ? setting.defaultText : RBStandard.Caption));
+        break;
+    }
   }
-
-  vclPath = reg.ReadString("VCLPath").value_or(RBStandard.Caption);
-  EDPath.SetText("");
-  DisablePathEdit();
-  if (vclPath.empty()) {
-    RBNone.SetChecked(true);
-  } else if (SameText(vclPath, RBStandard.Caption)) {
-    vclPath = RBStandard.Caption;
-    RBStandard.SetChecked(true);
-  } else if (SameText(vclPath, RBStandardD4.Caption)) {
-    vclPath = RBStandardD4.Caption;
-    RBStandardD4.SetChecked(true);
-  } else {
-    EDPath.SetText(vclPath);
-    RBCustom.SetChecked(true);
-  }
-
-  localLibPath = reg.ReadString("LocalLibPath").value_or("");
-  LLStringToLV();
-
-  // Selecting the button sets compareOption to its value, so anything outside 1 to 4 becomes 0.
-  compareOption = reg.ReadInteger("CompareOption").value_or(2);
-  switch (compareOption) {
-    case 1:
-      RBParse8000.SetChecked(true);
-      break;
-    case 2:
-      RBParse4000.SetChecked(true);
-      break;
-    case 3:
-      RBParse2000.SetChecked(true);
-      break;
-    case 4:
-      RBCompareAlways.SetChecked(true);
-      break;
-    default:
-      RBParseAlways.SetChecked(true);
-  }
-
-  // An entry the combo box does not have focuses the default one.
-  const int entry = reg.ReadInteger("CBDefaultEntry").value_or(0);
-  CBDefaultEntry.ItemIndex =
-      entry >= 0 && entry < static_cast<int>(CBDefaultEntry.Items.size()) ? entry : 0;
-
-  CBRememberDrills.SetChecked(reg.ReadBool("CBRememberDrills").value_or(false));
-  CBToolBar.SetChecked(reg.ReadBool("ToolBar").value_or(true));
-  EDShortCut.SetText(reg.ReadString("EDShortCut").value_or("CTRL+W"));
   reg.CloseKey();
+}
+
+void TVeltraneOptions::Apply(SettingId id, const SettingValue& value) {
+  if (TButtonControl* holder = BoolHolder(id)) {
+    holder->SetChecked(std::get<bool>(value));
+    if (id == SettingId::RBWarpToCode) RBExpand.SetChecked(!RBWarpToCode.Checked());
+    return;
+  }
+  switch (id) {
+    case SettingId::VCLPath:
+      vclPath = std::get<std::string>(value);
+      EDPath.SetText("");
+      DisablePathEdit();
+      if (vclPath.empty()) {
+        RBNone.SetChecked(true);
+      } else if (SameText(vclPath, RBStandard.Caption)) {
+        vclPath = RBStandard.Caption;
+        RBStandard.SetChecked(true);
+      } else if (SameText(vclPath, RBStandardD4.Caption)) {
+        vclPath = RBStandardD4.Caption;
+        RBStandardD4.SetChecked(true);
+      } else {
+        EDPath.SetText(vclPath);
+        RBCustom.SetChecked(true);
+      }
+      break;
+    case SettingId::LocalLibPath:
+      localLibPath = std::get<std::string>(value);
+      LLStringToLV();
+      break;
+    case SettingId::CompareOption:
+      // Selecting the button sets compareOption to its value, so anything outside 1 to 4
+      // becomes 0.
+      compareOption = std::get<int>(value);
+      switch (compareOption) {
+        case 1:
+          RBParse8000.SetChecked(true);
+          break;
+        case 2:
+          RBParse4000.SetChecked(true);
+          break;
+        case 3:
+          RBParse2000.SetChecked(true);
+          break;
+        case 4:
+          RBCompareAlways.SetChecked(true);
+          break;
+        default:
+          RBParseAlways.SetChecked(true);
+      }
+      break;
+    case SettingId::CBDefaultEntry: {
+      // An entry the combo box does not have focuses the default one.
+      const int entry = std::get<int>(value);
+      CBDefaultEntry.ItemIndex =
+          entry >= 0 && entry < static_cast<int>(CBDefaultEntry.Items.size()) ? entry : 0;
+      break;
+    }
+    case SettingId::EDShortCut:
+      EDShortCut.SetText(std::get<std::string>(value));
+      break;
+    default:  // the Bools, above
+      break;
+  }
 }
 
 bool TVeltraneOptions::SaveSettings() {
   LVToLLString();
   TRegistry reg;
   bool stored = reg.OpenKey(kOptionsKey, true);
-  for (const BoolSetting& setting : LeadingBools()) {
-    stored = stored && reg.WriteBool(setting.name, setting.holder->Checked());
+  for (const SettingEntry& setting : kSettings) {
+    if (!stored) break;
+    const SettingValue value = Current(setting.id);
+    switch (setting.type) {
+      case SettingType::kBool:
+        stored = reg.WriteBool(setting.name, std::get<bool>(value));
+        break;
+      case SettingType::kInteger:
+        stored = reg.WriteInteger(setting.name, std::get<int>(value));
+        break;
+      case SettingType::kString:
+        stored = reg.WriteString(setting.name, std::get<std::string>(value));
+        break;
+    }
   }
-  stored = stored && reg.WriteString("VCLPath", vclPath) &&
-           reg.WriteString("LocalLibPath", localLibPath) &&
-           reg.WriteInteger("CompareOption", compareOption) &&
-           reg.WriteInteger("CBDefaultEntry", CBDefaultEntry.ItemIndex) &&
-           reg.WriteBool("CBRememberDrills", CBRememberDrills.Checked()) &&
-           reg.WriteBool("ToolBar", CBToolBar.Checked()) &&
-           reg.WriteString("EDShortCut", EDShortCut.Text());
   reg.CloseKey();
   if (!stored) Toolkit().ShowMessage("Registry Access Fail : Software\\Veltrane");
   return stored;

@@ -4,6 +4,7 @@
 // (each is reported, the others are outlined), 2 on a usage error, 3 when the output could not
 // be written and 4 when memory ran out while outlining (both reported, and the run stops).
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,16 +47,31 @@ struct Options {
   std::vector<Switch> switches;  // in command-line order: the last one for a setting holds
   bool registry = false;
   bool collect = false;
+  bool help = false;
   std::vector<std::string> files;
 };
 
-int Usage() {
-  std::fputs(
+// Made from the parser's table of its settings, so that it names each one with its default.
+std::string UsageText() {
+  std::string text =
       "usage: veltrane-outline [--registry] [--on NAME]... [--off NAME]... [--collect] FILE...\n"
-      "NAME: CBIgnoreForwards, CBIgnoreEZInheritance, CBSortTheNodes, CBHideMethodKind,\n"
-      "      CBHideClassParameters, CBIncludeRecordsInClassTree, CBShowScope, CBShowMethodsUnder\n"
-      "--registry: start from the settings stored for the add-in instead of the defaults\n",
-      stderr);
+      "       veltrane-outline --help\n"
+      "NAME, a setting of the parser, and its default:\n";
+  std::size_t width = 0;
+  for (const ParserOptionEntry& entry : kParserOptions)
+    width = std::max(width, std::strlen(entry.name));
+  for (const ParserOptionEntry& entry : kParserOptions) {
+    text += "  ";
+    text += entry.name;
+    text.append(width + 2 - std::strlen(entry.name), ' ');
+    text += entry.byDefault ? "on\n" : "off\n";
+  }
+  text += "--registry: start from the settings stored for the add-in instead of the defaults\n";
+  return text;
+}
+
+int Usage() {
+  std::fputs(UsageText().c_str(), stderr);
   return 2;
 }
 
@@ -68,6 +84,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.files.emplace_back(arg);
     } else if (std::strcmp(arg, "--") == 0) {
       onlyFiles = true;
+    } else if (std::strcmp(arg, "--help") == 0) {
+      options.help = true;
     } else if (std::strcmp(arg, "--collect") == 0) {
       options.collect = true;
     } else if (std::strcmp(arg, "--registry") == 0) {
@@ -81,10 +99,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return !options.files.empty();
+  return options.help || !options.files.empty();
 }
 
-// Loads the settings as the add-in does; the options instance then answers the parser, and the
+// Loads the settings as the add-in does; the options instance answers the parser, and the
 // switches change its check boxes as the user would.
 void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
   toolkit.onLine = [](const std::string& line) {
@@ -93,7 +111,7 @@ void LoadStoredSettings(const Options& options, ScriptedToolkit& toolkit) {
   SetToolkit(&toolkit);
   VeltraneOptions = std::make_unique<TVeltraneOptions>();
   for (const Switch& s : options.switches)
-    VeltraneOptions->BoolHolder(ParserOptionName(s.option))->SetChecked(s.on);
+    VeltraneOptions->BoolHolder(SettingIdOf(s.option))->SetChecked(s.on);
 }
 
 enum Status { kOutlined = 0, kUnreadFile = 1, kUsage = 2, kOutputFailed = 3, kOutOfMemory = 4 };
@@ -115,14 +133,16 @@ std::string outlining;
 int main(int argc, char** argv) try {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
+  if (options.help) return std::fputs(UsageText().c_str(), stdout) < 0 ? 1 : 0;
   ScriptedToolkit toolkit;
   CommandLineSettings settings;
   if (options.registry) {
     LoadStoredSettings(options, toolkit);
   } else {
     for (const Switch& s : options.switches) settings.Set(s.option, s.on);
-    SetParserSettings(&settings);
   }
+  const ParserSettings& parserSettings =
+      VeltraneOptions ? static_cast<const ParserSettings&>(*VeltraneOptions) : settings;
 
   int status = kOutlined;
   std::string out;
@@ -141,7 +161,8 @@ int main(int argc, char** argv) try {
     SplitLines(text, lines);
     OutlineTree tree;
     CollectList collect;
-    ParseLines(LineViews(lines), nullptr, tree, options.collect ? &collect : nullptr);
+    ParseLines(LineViews(lines), nullptr, tree, parserSettings,
+               options.collect ? &collect : nullptr);
     out.clear();
     out += "# ";
     AppendEscapedText(file, out);  // a line break in a name must not start a line of its own
@@ -155,7 +176,6 @@ int main(int argc, char** argv) try {
   }
   VeltraneOptions.reset();
   SetToolkit(nullptr);
-  SetParserSettings(nullptr);
   // Some file systems report a failed write only when the file is closed.
   if (std::fclose(stdout) != 0 && status != kOutputFailed) {
     std::fprintf(stderr, "veltrane-outline: cannot write the output: %s\n", std::strerror(errno));
@@ -166,7 +186,6 @@ int main(int argc, char** argv) try {
   // The toolkit and the settings were locals of the body, gone by now.
   SetToolkit(nullptr);
   VeltraneOptions.reset();
-  SetParserSettings(nullptr);
   std::fflush(stdout);
   std::fprintf(stderr, "veltrane-outline: out of memory while outlining %s\n",
                outlining.empty() ? "the arguments" : outlining.c_str());

@@ -30,7 +30,6 @@ class SettingBits final : public ParserSettings {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const SettingBits settings(data[0]);  // the first byte chooses the settings
-  SetParserSettings(&settings);
   const std::string text =
       DecodeSourceBytes(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (!IsValidUtf8(text)) __builtin_trap();
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   OutlineTree tree;
   CollectList collect;
-  ParseLines(lines, nullptr, tree, &collect);
+  ParseLines(lines, nullptr, tree, settings, &collect);
   std::string out;
   AppendOutlineText(tree, out);
   for (std::size_t k = 1; k < collect.size(); ++k)
@@ -47,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)StripComments(text);
   const auto items = ReadCommaText(text);
   if (ReadCommaText(WriteCommaText(items)) != items) __builtin_trap();
-  SetParserSettings(nullptr);
   return 0;
 }

@@ -80,6 +80,27 @@ TEST(MemoryHostMenu, insertAfterGoTo_thenShortCutAndClickRunTheHandlerWithTheIte
   EXPECT_EQ(host.LiveInterfaces(), 0);
 }
 
+// A name or shortcut that occurs twice finds the first item in menu order, depth first: below
+// "&Find..." before a later item of the Search menu itself.
+TEST(MemoryHostMenu, twoItemsAlike_theFirstDepthFirstIsFoundByNameAndShortCut) {
+  MemoryHost host;
+  std::string chosen;
+  {
+    const auto menu = host.Services()->GetMainMenu();
+    const auto search = menu->FindMenuItem("SearchMenu");
+    const auto find = menu->FindMenuItem("SearchFindItem");
+    search->InsertItem(99, "Later", "Twin", "", kCtrlW, 0, 0, 0,
+                       [&](TIMenuItemIntf*) { chosen += "later "; });
+    find->InsertItem(0, "Nested", "Twin", "", kCtrlW, 0, 0, 0,
+                     [&](TIMenuItemIntf*) { chosen += "nested "; });
+    EXPECT_EQ(menu->FindMenuItem("Twin")->GetIndex(), 0);
+  }
+  EXPECT_TRUE(host.PressShortCut(kCtrlW));
+  EXPECT_TRUE(host.ClickMenuItem("Twin"));
+  EXPECT_EQ(chosen, "nested nested ");
+  EXPECT_EQ(host.LiveInterfaces(), 0);
+}
+
 TEST(MemoryHostMenu, insertIndex_isClampedToTheChildren) {
   MemoryHost host;
   const auto search = host.Services()->GetMainMenu()->FindMenuItem("SearchMenu");

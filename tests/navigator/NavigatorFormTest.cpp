@@ -81,8 +81,11 @@ TEST_F(NavigatorFormTest, anUnchangedBufferKeepsTheTreeFromTheComparisonsLineCou
     Navigator();
     compareOption = c.option;
     Invoke();
-    OutlineNode* third = Navigator().TreeView.Items.Root(2);
-    Invoke([&](TVeltraneForm& form) { form.TreeView.SetSelected(third); });
+    OutlineNode* third = nullptr;
+    Invoke([&](TVeltraneForm& form) {
+      third = form.TreeView.Items.Root(2);
+      form.TreeView.SetSelected(third);
+    });
     Invoke();
     const bool kept = Navigator().TreeView.Items.Root(2) == third &&
                       Navigator().TreeView.Selected() == third;

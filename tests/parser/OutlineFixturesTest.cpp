@@ -69,10 +69,9 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   std::string err;
   ASSERT_TRUE(ReadSourceLines((dir / "input.pas").string(), &input, &err)) << err;
 
-  const InstalledSettings installed(args.settings);
   OutlineTree tree;
   CollectList collect;
-  ParseLines(input, nullptr, tree, args.collect ? &collect : nullptr);
+  ParseLines(input, nullptr, tree, args.settings, args.collect ? &collect : nullptr);
 
   std::string actual;
   AppendOutlineText(tree, actual);

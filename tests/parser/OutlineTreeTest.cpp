@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "parser/OutlineImages.h"
 #include "parser/OutlineText.h"
 #include "parser/OutlineTree.h"
 
@@ -159,6 +163,65 @@ TEST(OutlineTree, batch_isOneResetAroundAllItsChanges) {
   tree.BeginUpdate();
   tree.EndUpdate();
   EXPECT_TRUE(recorder.events.empty());
+}
+
+// Indexes and nodes come from other layers: a wrong one is refused with one soft assert line,
+// and both trees stay as they were.
+TEST(OutlineTree, wrongIndexOrForeignNode_isRefusedWithASoftAssert) {
+  OutlineTree tree;
+  OutlineNode* a = tree.AddChild(nullptr, "a", 5);
+  tree.AddChild(a, "a1");
+  OutlineTree other;
+  OutlineNode* stranger = other.AddChild(nullptr, "stranger");
+  other.AddChild(stranger, "s2");
+  other.AddChild(stranger, "s1");
+  const std::string before = Text(tree) + Text(other);
+
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"child index -1", [&] { return a->Item(-1) == nullptr; }},
+      {"child index past the last", [&] { return a->Item(1) == nullptr; }},
+      {"root index past the last", [&] { return tree.Root(1) == nullptr; }},
+      {"image past the last",
+       [&] {
+         a->SetImageIndex(kImageCount);
+         return a->ImageIndex() == kImageDefault;
+       }},
+      {"adding below another tree's node", [&] { return tree.AddChild(stranger, "x") == nullptr; }},
+      {"sorting its children",
+       [&] {
+         tree.SortChildren(stranger);
+         return stranger->Item(0)->Caption() == "s2";
+       }},
+      {"expanding it",
+       [&] {
+         tree.Expand(stranger);
+         return !stranger->Expanded();
+       }},
+      {"deleting it",
+       [&] {
+         tree.Delete(stranger);
+         return other.RootCount() == 1;
+       }},
+      {"deleting its children",
+       [&] {
+         tree.DeleteChildren(stranger);
+         return stranger->Count() == 2;
+       }},
+      {"a collecting list holding none",
+       [&] {
+         std::string out;
+         AppendCollectText({nullptr, a}, out);
+         return out == "collect: 5\n";
+       }},
+  };
+  for (const auto& [what, refused] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(refused()) << what;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("SOFT ASSERT: \"", 0), 0u) << what << ": " << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << what << ": " << log;
+  }
+  EXPECT_EQ(Text(tree) + Text(other), before);
 }
 
 TEST(OutlineText, escapesControlBytesAndTakesExtraWords) {

@@ -17,7 +17,7 @@ TEST(ParseLines, belowANode_appendsTheEntriesAsItsLastChildren) {
 
   ParseLines({"unit Unit1;", "interface", "type", "  TA = class", "  public", "  end;",
               "implementation", "procedure TA.Run;"},
-             file, tree);
+             file, tree, DefaultParserSettings());
 
   std::string actual;
   AppendOutlineText(tree, actual);
@@ -36,6 +36,19 @@ TEST(ParseLines, belowANode_appendsTheEntriesAsItsLastChildren) {
             "    TA.Run;\t3\t7\n"
             "  5. Functions\t4\t6\n"
             "after\t0\t0\n");
+}
+
+// A parent node of another tree is a caller's mistake: nothing is parsed, and it says so.
+TEST(ParseLines, parentOfAnotherTree_addsNothingAndLogs) {
+  OutlineTree tree;
+  OutlineTree other;
+  OutlineNode* stranger = other.AddChild(nullptr, "stranger.pas", -5);
+  testing::internal::CaptureStderr();
+  ParseLines({"unit U;", "interface"}, stranger, tree, DefaultParserSettings());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.rfind("SOFT ASSERT: \"", 0), 0u) << log;
+  EXPECT_EQ(tree.RootCount(), 0);
+  EXPECT_EQ(stranger->Count(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "parser/OutlineImages.h"
 #include "parser/OutlineText.h"
 #include "parser/UVeltraneParser.h"
 #include "tests/parser/TestSettings.h"
@@ -20,15 +21,16 @@ LineList UnitWith(const std::string& interfaceLine, const std::string& implement
 
 // The routine nodes, as "<where>: <caption> [<image>] <Data>", where is "class" for the
 // TForm1 class node, else the entry; then the collecting list.
-std::string RoutineNodes(const LineList& lines) {
+std::string RoutineNodes(const LineList& lines, const ParserSettings& settings) {
   OutlineTree tree;
   CollectList collect;
-  ParseLines(lines, nullptr, tree, &collect);
+  ParseLines(lines, nullptr, tree, settings, &collect);
   std::string out;
   auto list = [&out](const char* where, const OutlineNode* parent, bool routinesOnly) {
     for (int k = 0; k < parent->Count(); ++k) {
       const OutlineNode* node = parent->Item(k);
-      if (routinesOnly && (node->ImageIndex() < 3 || node->ImageIndex() > 8)) continue;
+      const int image = node->ImageIndex();
+      if (routinesOnly && (image < kImageProcedure || image > kImageClassFunction)) continue;
       out += std::string(where) + ": " + node->Caption() + " [" +
              std::to_string(node->ImageIndex()) + "] " + std::to_string(node->Data()) + "\n";
     }
@@ -91,10 +93,16 @@ TEST(RoutineCaptions, shapedByTheDisplaySettings) {
       {"", "procedure Log(const S: System.String);",
        TestSettings({CBHideMethodKind, CBShowMethodsUnder}),
        "procedures: Log(const S: System.String); [3] 7\ncollect: 7\n"},
-      // "procedure" is a nine-letter prefix, "function " keeps its blank.
+      // A kind word counts only as a whole word; "function " keeps its blank.
       {"procedures: TList;", "", TestSettings({CBHideMethodKind, CBHideClassParameters}),
-       "interface: procedures [3] 5\ncollect:\n"},
+       "collect:\n"},
       {"functions: TList;", "", TestSettings({CBHideMethodKind}), "collect:\n"},
+      {"construct_properties : PGSList;", "", TestSettings({}), "collect:\n"},
+      {"destructor_: TProc;", "", TestSettings({}), "collect:\n"},
+      {"", "procedure1Count := 0;", TestSettings({CBShowMethodsUnder}), "collect:\n"},
+      {"procedure;", "", TestSettings({CBHideMethodKind}),
+       "interface: procedure; [3] 5\ncollect:\n"},
+      {"destructor\tDone;", "", TestSettings({}), "interface: destructor\tDone; [6] 5\ncollect:\n"},
       // In the interface part the member prefix stays before the shortened heading.
       {"class procedure Tick;", "", TestSettings({CBHideMethodKind}),
        "interface: class Tick; [7] 5\ncollect:\n"},
@@ -103,8 +111,7 @@ TEST(RoutineCaptions, shapedByTheDisplaySettings) {
       {"constructor TForm1.Create;", "", TestSettings({}), "collect:\n"},
   };
   for (const RoutineCase& c : cases) {
-    const InstalledSettings installed(c.settings);
-    EXPECT_EQ(RoutineNodes(UnitWith(c.interfaceLine, c.implementationLine)), c.expected)
+    EXPECT_EQ(RoutineNodes(UnitWith(c.interfaceLine, c.implementationLine), c.settings), c.expected)
         << c.interfaceLine << c.implementationLine;
   }
 }

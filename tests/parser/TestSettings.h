@@ -1,5 +1,5 @@
 #pragma once
-// Parser settings held by a test, installed for the test's lifetime.
+// Parser settings held by a test.
 
 #include <array>
 #include <initializer_list>
@@ -27,15 +27,6 @@ class TestSettings final : public ParserSettings {
 
  private:
   std::array<bool, kParserOptionCount> on_{};
-};
-
-// Makes the parser read settings; back to the defaults when it goes.
-class InstalledSettings final {
- public:
-  explicit InstalledSettings(const ParserSettings& settings) { SetParserSettings(&settings); }
-  ~InstalledSettings() { SetParserSettings(nullptr); }
-  InstalledSettings(const InstalledSettings&) = delete;
-  InstalledSettings& operator=(const InstalledSettings&) = delete;
 };
 
 }  // namespace veltrane

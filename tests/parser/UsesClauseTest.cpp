@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "parser/UVeltraneParser.h"
@@ -10,7 +12,7 @@ namespace {
 // Each uses node below the Interface entry as "uses <Data>:" and its units, one line each.
 std::string UsesClauses(const LineList& lines) {
   OutlineTree tree;
-  ParseLines(lines, nullptr, tree);
+  ParseLines(lines, nullptr, tree, DefaultParserSettings());
   const OutlineNode* interfaceEntry = tree.Root(1);
   std::string out;
   for (int k = 0; k < interfaceEntry->Count(); ++k) {
@@ -56,6 +58,44 @@ TEST(UsesClause, listsTheUnitsItNames) {
   for (const UsesCase& c : cases) {
     EXPECT_EQ(UsesClauses(c.lines), c.expected) << c.what;
   }
+}
+
+// Clauses that never reach a ";" run to the end of the text, over the clauses after them, and
+// share that text with them. Each lists what it lists when it is the first clause of the text.
+TEST(UsesClause, overlappingUnterminatedClauses_listWhatEachListsAlone) {
+  // "~" stands for a NUL.
+  // clang-format off
+  const char* const pieces[] = {
+      "uses", "uses ", "  uses G", "USES H", "uses\tO", "uses(*", "uses 9", "uses T,",
+      "uses A, (* x", "uses (*", "{ c", "} D", "uses {", "*) F,", "(*)", "*)", "}",
+      "// e", "uses //", "W*", "X(",
+      "uses \"Q", "\"J\"\"K\" L", "\"",
+      "B in 'b.pas'", "in", "uses I in", "in 'x y' Z", "uses in in in",
+      "uses ,", ",,", "uses 1,", "uses _a, b", "M, N", "U", "", "x;", "uses R~S"};
+  // clang-format on
+  std::uint32_t seed = 7;
+  auto pick = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int clauses = 0;
+  for (int text = 0; text < 400; ++text) {
+    LineList lines;
+    for (std::uint32_t k = 2 + pick(16); k > 0; --k) {
+      lines.emplace_back(pieces[pick(std::size(pieces))]);
+      std::replace(lines.back().begin(), lines.back().end(), '~', '\0');
+    }
+    const std::string all = UsesClauses(lines);
+    for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
+      const std::size_t colon = all.find(':', at);
+      const std::size_t line = std::stoul(all.substr(at + 5, colon - at - 5));
+      const std::string rest = UsesClauses(LineList(lines.begin() + line, lines.end()));
+      EXPECT_EQ(all.substr(colon, all.find('\n', at) - colon), rest.substr(6, rest.find('\n') - 6))
+          << "clause on line " << line << " of text " << text;
+      ++clauses;
+    }
+  }
+  EXPECT_GT(clauses, 1000);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Components.h"
+#include "tests/support/InstalledToolkit.h"
 
 namespace veltrane {
 namespace {
@@ -59,7 +60,7 @@ TEST(ScriptedToolkitTest, answerBox_isAskedWhenTheQueueIsEmpty) {
 
 TEST(ScriptedToolkitTest, showModal_runsShowThenTheModalRunThenHide) {
   ScriptedToolkit toolkit;
-  SetToolkit(&toolkit);
+  const testing::InstalledToolkit installed(toolkit);
   TForm form("TAboutVeltraneBox");
   Lines events;
   form.OnShow = [&](TObject*) { events.push_back(form.Visible ? "show visible" : "show"); };
@@ -73,7 +74,6 @@ TEST(ScriptedToolkitTest, showModal_runsShowThenTheModalRunThenHide) {
   EXPECT_EQ(form.ShowModal(), mrCancel);
   toolkit.modalRun = nullptr;
   EXPECT_EQ(form.ShowModal(), mrCancel);
-  SetToolkit(nullptr);
   EXPECT_EQ(events, (Lines{"show visible", "run modal", "hide", "show visible", "hide",
                            "show visible", "hide"}));
   EXPECT_EQ(toolkit.Lines(), (Lines{"shown: TAboutVeltraneBox", "closed: TAboutVeltraneBox",
@@ -83,13 +83,12 @@ TEST(ScriptedToolkitTest, showModal_runsShowThenTheModalRunThenHide) {
 
 TEST(ScriptedToolkitTest, systemColors_resolveThroughTheToolkit) {
   ScriptedToolkit toolkit;
-  SetToolkit(&toolkit);
+  const testing::InstalledToolkit installed(toolkit);
   EXPECT_EQ(ColorToRGB(clBtnFace), 0xC0C0C0u);
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);
   EXPECT_EQ(ColorToRGB(0x123456), 0x123456u);
   toolkit.systemColors[clBtnFace] = 0x0000FF;
   EXPECT_EQ(ColorToRGB(clBtnFace), 0x0000FFu);
-  SetToolkit(nullptr);
 }
 
 TEST(ScriptedToolkitTest, clock_movesOnlyWithWait) {

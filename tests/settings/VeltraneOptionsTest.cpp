@@ -7,6 +7,7 @@
 #include "settings/FVeltraneOptions.h"
 #include "settings/LiveSettingsText.h"
 #include "tests/support/Files.h"
+#include "tests/support/InstalledToolkit.h"
 #include "tests/support/TempDir.h"
 
 namespace veltrane {
@@ -90,12 +91,10 @@ class VeltraneOptionsTest : public ::testing::Test {
   void SetUp() override {
     SetRegistryStore(HKEY_CURRENT_USER, user);
     SetRegistryStore(HKEY_LOCAL_MACHINE, machine, false);
-    SetToolkit(&toolkit);
   }
   void TearDown() override {
     VeltraneOptions.reset();
     FinalizeFVeltraneOptions();
-    SetToolkit(nullptr);
     ResetRegistryStores();
   }
 
@@ -109,6 +108,7 @@ class VeltraneOptionsTest : public ::testing::Test {
   std::string user = dir / "user.reg";
   std::string machine = dir / "machine.reg";
   ScriptedToolkit toolkit;
+  testing::InstalledToolkit installed{toolkit};
 };
 
 TEST_F(VeltraneOptionsTest, load_givesStoredValuesOrDefaults) {
@@ -256,14 +256,14 @@ TEST_F(VeltraneOptionsTest, save_writesEveryValueInTableOrderWithItsType) {
 TEST_F(VeltraneOptionsTest, saveThenLoad_givesBackAllSeventeenValues) {
   Load();
   TVeltraneOptions& o = *VeltraneOptions;
-  for (const BoolSetting& setting : o.LeadingBools()) setting.holder->Click();
+  for (const SettingEntry& setting : kSettings) {
+    if (TButtonControl* holder = o.BoolHolder(setting.id)) holder->Click();
+  }
   o.RBCustom.Click();
   o.EDPath.SetText("/usr/share/fpcsrc/3.2.2/");
   o.LVLocalLibs.Items = {{"My Lib", {"/home/me/lib src"}}, {"Quote\"d", {"/q"}}};
   o.RBCompareAlways.Click();
   o.CBDefaultEntry.ItemIndex = 9;
-  o.CBRememberDrills.Click();
-  o.CBToolBar.Click();
   o.EDShortCut.SetText("Shift+Ctrl+F5");
   ASSERT_TRUE(o.SaveSettings());
   const std::string saved = LiveSettingsText();
@@ -389,20 +389,31 @@ TEST_F(VeltraneOptionsTest, localLibRows_turnIntoTextAndBack) {
   EXPECT_TRUE(o.LVLocalLibs.Items.empty());
 }
 
-TEST_F(VeltraneOptionsTest, parser_readsItsOptionsLiveFromTheInstance) {
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBHideMethodKind));
+TEST_F(VeltraneOptionsTest, parser_asksTheInstanceWhichAnswersLiveFromItsCheckBoxes) {
   StoreValues("\"CBSortTheNodes\"=dword:00000001\n");
   Load();
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBSortTheNodes));
-  EXPECT_FALSE(ParserOptionOn(ParserOption::CBShowScope));
-  VeltraneOptions->CBShowScope.Click();
-  VeltraneOptions->CBHideMethodKind.Click();
-  EXPECT_TRUE(ParserOptionOn(ParserOption::CBShowScope));
-  EXPECT_FALSE(ParserOptionOn(ParserOption::CBHideMethodKind));
-  VeltraneOptions.reset();
-  for (int k = 0; k < kParserOptionCount; ++k) {
-    const auto option = static_cast<ParserOption>(k);
-    EXPECT_EQ(ParserOptionOn(option), DefaultParserOption(option)) << ParserOptionName(option);
+  TVeltraneOptions& o = *VeltraneOptions;
+  const ParserSettings& settings = o;
+  const std::pair<ParserOption, TCheckBox*> holders[] = {
+      {ParserOption::CBIgnoreForwards, &o.CBIgnoreForwards},
+      {ParserOption::CBIgnoreEZInheritance, &o.CBIgnoreEZInheritance},
+      {ParserOption::CBSortTheNodes, &o.CBSortTheNode},
+      {ParserOption::CBHideMethodKind, &o.CBHideMethodKind},
+      {ParserOption::CBHideClassParameters, &o.CBHideClassParameters},
+      {ParserOption::CBIncludeRecordsInClassTree, &o.CBIncludeRecordsInClassTree},
+      {ParserOption::CBShowScope, &o.CBShowScope},
+      {ParserOption::CBShowMethodsUnder, &o.CBShowMethodsUnder}};
+  ASSERT_EQ(std::size(holders), static_cast<std::size_t>(kParserOptionCount));
+  for (const auto& [option, box] : holders) {
+    const bool stored = option == ParserOption::CBSortTheNodes || DefaultParserOption(option);
+    EXPECT_EQ(settings.IsOn(option), stored) << ParserOptionName(option);
+    box->Click();
+    EXPECT_EQ(settings.IsOn(option), !stored) << ParserOptionName(option);
+    for (const auto& [other, otherBox] : holders) {
+      if (other != option) {
+        EXPECT_EQ(settings.IsOn(other), otherBox->Checked()) << ParserOptionName(other);
+      }
+    }
   }
 }
 

@@ -19,10 +19,10 @@ class AllOn final : public ParserSettings {
 };
 
 // Returns the first violated property of one file's outline, or the empty text.
-std::string CheckOutline(const LineList& lines) {
+std::string CheckOutline(const LineList& lines, const ParserSettings& settings) {
   OutlineTree tree;
   CollectList collect;
-  ParseLines(lines, nullptr, tree, &collect);
+  ParseLines(lines, nullptr, tree, settings, &collect);
   if (tree.RootCount() != 5) return "not five entries";
   const auto lineCount = static_cast<std::int64_t>(lines.size());
   std::string fault;
@@ -52,21 +52,20 @@ std::string CheckOutline(const LineList& lines) {
 TEST(Corpus, everyPascalSource_outlinesWithItsInvariants) {
   const std::vector<std::string> files = corpus::PascalFiles();
   ASSERT_GT(files.size(), 5000u) << "Free Pascal sources missing under " << corpus::kRoot;
-  AllOn allOn;
+  const DefaultParserSettings defaults;
+  const AllOn allOn;
   std::size_t failures = 0;
   for (const std::string& file : files) {
     LineList lines;
     std::string err;
     ASSERT_TRUE(ReadSourceLines(file, &lines, &err)) << err;
-    for (const ParserSettings* settings : {static_cast<const ParserSettings*>(nullptr),
+    for (const ParserSettings* settings : {static_cast<const ParserSettings*>(&defaults),
                                            static_cast<const ParserSettings*>(&allOn)}) {
-      SetParserSettings(settings);
-      const std::string fault = CheckOutline(lines);
+      const std::string fault = CheckOutline(lines, *settings);
       if (!fault.empty() && ++failures <= 20)
-        ADD_FAILURE() << file << (settings ? " (all settings on): " : ": ") << fault;
+        ADD_FAILURE() << file << (settings == &allOn ? " (all settings on): " : ": ") << fault;
     }
   }
-  SetParserSettings(nullptr);
   EXPECT_EQ(failures, 0u);
 }
 
