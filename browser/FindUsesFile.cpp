@@ -1,0 +1,31 @@
+// Resolving a used unit with the window's directory lists and their index.
+#include "browser/UnitFiles.h"
+#include "navigator/FVeltrane.h"
+#include "settings/FVeltraneOptions.h"
+
+namespace veltrane {
+
+std::string TVeltraneForm::FindUsesFile(const OutlineNode* Node) {
+  if (!Node) return {};
+  // A list that comes out empty again changes nothing the index holds.
+  bool newList = false;
+  if (FVclDirs.empty()) {
+    FVclDirs = GetDirTree(vclPath);
+    newList = newList || !FVclDirs.empty();
+  }
+  if (FLocalDirs.empty()) {
+    const std::vector<std::string> libraries = LibraryDirectories();
+    for (std::size_t k = 0; k < libraries.size(); ++k) {
+      if (k > 0) FLocalDirs += ';';
+      FLocalDirs += GetDirTree(libraries[k]);
+    }
+    newList = newList || !FLocalDirs.empty();
+  }
+  // The index lists the directories once per show, the host's library search path with them:
+  // neither the lists nor the host's settings change while the modal window is up.
+  if (!FUnitIndex.Built() || newList)
+    FUnitIndex.Build(".;" + GetLibrarySearchPath() + ";" + FLocalDirs + ";" + FVclDirs);
+  return FindUnitFile(Node->Caption(), FUnitIndex);
+}
+
+}  // namespace veltrane
