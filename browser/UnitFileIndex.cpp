@@ -94,10 +94,7 @@ std::string UnitFileIndex::Search(std::string_view name) const {
 
   const std::vector<std::string>& spellings = it->second.spellings;
   const bool exact = std::binary_search(spellings.begin(), spellings.end(), name);
-  std::string path = PathOf(limit, exact ? name : std::string_view(spellings.front()));
-  // A file removed since the build gives way to the search on disk.
-  if (FindExistingFile(path) != path) return FileSearch(name, searchList_);
-  return path;
+  return PathOf(limit, exact ? name : std::string_view(spellings.front()));
 }
 
 }  // namespace veltrane

@@ -21,10 +21,10 @@ class UnitFileIndex final {
   bool Built() const { return built_; }
   const std::string& SearchList() const { return searchList_; }
 
-  // FileSearch(name, SearchList()): the first directory holding the name, exactly or else in
-  // another letter case (the smallest such spelling), spelled as on disk. Names the index does
-  // not hold (with a "/", or of another extension) and a file gone since the build are searched
-  // on disk.
+  // FileSearch(name, SearchList()) over the directories as they were listed: the first one
+  // holding the name, exactly or else in another letter case (the smallest such spelling),
+  // spelled as on disk. Names the index does not hold (with a "/", or of another extension) are
+  // searched on disk.
   std::string Search(std::string_view name) const;
 
  private:
