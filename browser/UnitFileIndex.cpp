@@ -38,7 +38,7 @@ void UnitFileIndex::Clear() {
   files_.clear();
 }
 
-void UnitFileIndex::Build(std::string searchList) {
+void UnitFileIndex::Build(std::string searchList, DirectoryListings listings) {
   Clear();
   searchList_ = std::move(searchList);
   built_ = true;
@@ -55,7 +55,12 @@ void UnitFileIndex::Build(std::string searchList) {
   for (std::uint32_t position = 0; position < directories_.size(); ++position) {
     const std::string& directory = directories_[position];
     if (!listed.insert(directory).second) continue;
-    const auto names = ListDirectoryNames(directory);
+    std::optional<std::vector<DirectoryName>> names;
+    if (const auto known = listings.find(directory); known != listings.end()) {
+      names = std::move(known->second);
+    } else {
+      names = ListDirectoryNames(directory);
+    }
     if (!names) {
       // Searchable but not readable: a stat of an exact name still finds files there.
       if (DirectoryIdentity(directory.empty() ? "." : directory)) unlisted_.push_back(position);

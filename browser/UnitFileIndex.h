@@ -10,13 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/DirectoryList.h"
+
 namespace veltrane {
+
+// Directory contents read already, by the directory's text as a search list names it.
+using DirectoryListings = std::unordered_map<std::string, std::vector<DirectoryName>>;
 
 class UnitFileIndex final {
  public:
   // Lists the current directory and each directory of the list once, keeping the regular files
-  // whose names end in ".pas" or ".pp" in any letter case.
-  void Build(std::string searchList);
+  // whose names end in ".pas" or ".pp" in any letter case. A directory found in listings is
+  // taken from there instead of being read again.
+  void Build(std::string searchList, DirectoryListings listings = {});
   void Clear();
   bool Built() const { return built_; }
   const std::string& SearchList() const { return searchList_; }

@@ -50,7 +50,7 @@ std::string GetLibrarySearchPath() {
   return path;
 }
 
-std::string GetDirTree(std::string_view directory) {
+std::string GetDirTree(std::string_view directory, DirectoryListings* listings) {
   if (directory.empty()) return {};
   const std::optional<FileIdentity> top = DirectoryIdentity(directory);
   if (!top) return std::string(directory);
@@ -71,17 +71,16 @@ std::string GetDirTree(std::string_view directory) {
     if (!entered.insert(dir.identity).second) continue;
     if (!list.empty()) list += ';';
     list += dir.path;
-    const auto names = ListDirectoryNames(dir.path);
+    auto names = ListDirectoryNames(dir.path);
     if (!names) continue;
     const std::size_t first = pending.size();
     for (const DirectoryName& entry : *names) {
       if (entry.kind != EntryKind::Directory || entry.name.front() == '.') continue;
-      std::string path = JoinPath(dir.path, entry.name);
-      const std::optional<FileIdentity> identity = DirectoryIdentity(path);
-      if (!identity || entered.count(*identity)) continue;
-      pending.push_back({std::move(path), *identity});
+      if (entered.count(entry.identity)) continue;
+      pending.push_back({JoinPath(dir.path, entry.name), entry.identity});
     }
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    if (listings) listings->insert_or_assign(std::move(dir.path), std::move(*names));
   }
   return list;
 }

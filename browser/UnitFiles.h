@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/UnitFileIndex.h"
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
 
 namespace veltrane {
-
-class UnitFileIndex;
 
 // The host's library search path: "SearchPath", else "Search Path", of the key GetBaseRegistryKey
 // + "\Library" below HKEY_CURRENT_USER; empty without a host, a key or a value. The key is never
@@ -24,8 +23,9 @@ std::string GetLibrarySearchPath();
 // The directory and every directory below it as a search list, each before those below it,
 // depth first in the order the file system lists them. Names beginning with "." are skipped, and
 // a directory is entered once only (device and inode), so link cycles end. An empty text gives an
-// empty list; a directory that cannot be listed gives itself alone.
-std::string GetDirTree(std::string_view directory);
+// empty list; a directory that cannot be listed gives itself alone. Listings, when given,
+// receives what the walk read of each directory, so that the index need not read it again.
+std::string GetDirTree(std::string_view directory, DirectoryListings* listings = nullptr);
 
 // The library directories of localLibPath: the whole text when it holds no "¤", else the text
 // after the first "¤" of each comma-list item (the whole item when it holds none).

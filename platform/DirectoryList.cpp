@@ -58,24 +58,25 @@ std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view di
   while (const dirent* found = ::readdir(dir)) {
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
-    EntryKind kind = EntryKind::Other;
+    DirectoryName entry{std::string(name), EntryKind::Other, {}};
     switch (found->d_type) {
       case DT_REG:
-        kind = EntryKind::File;
+        entry.kind = EntryKind::File;
         break;
       case DT_DIR:
-        kind = EntryKind::Directory;
-        break;
       case DT_LNK:
       case DT_UNKNOWN: {
         struct stat st {};
-        if (::fstatat(::dirfd(dir), found->d_name, &st, 0) == 0) kind = KindOf(st.st_mode);
+        if (::fstatat(::dirfd(dir), found->d_name, &st, 0) == 0) {
+          entry.kind = KindOf(st.st_mode);
+          if (entry.kind == EntryKind::Directory) entry.identity = {st.st_dev, st.st_ino};
+        }
         break;
       }
       default:
         break;
     }
-    names.push_back({std::string(name), kind});
+    names.push_back(std::move(entry));
   }
   ::closedir(dir);
   return names;

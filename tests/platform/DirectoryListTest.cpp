@@ -73,6 +73,13 @@ TEST(DirectoryListTest, listDirectoryNames_givesKindsWithLinksFollowed) {
   EXPECT_EQ(described, (std::vector<std::string>{".hidden.pp file", "Dangling.pas other",
                                                  "FileLink.pas file", "Pipe.pas other", "Sub dir",
                                                  "SubLink dir", "Unit1.pas file"}));
+  const auto sub = DirectoryIdentity(dir / "top/Sub");
+  ASSERT_TRUE(sub);
+  for (const DirectoryName& n : *names) {
+    if (n.kind == EntryKind::Directory) {
+      EXPECT_EQ(n.identity, *sub) << n.name;
+    }
+  }
   EXPECT_FALSE(ListDirectoryNames(dir / "missing"));
   EXPECT_FALSE(ListDirectoryNames(dir / "top/Unit1.pas"));
   EXPECT_TRUE(ListDirectoryNames(dir / "top/Sub").value().empty());
