@@ -220,6 +220,7 @@ void TVeltraneForm::FormShow(TObject*) {
   TVeltraneOptions& options = Options();
   FVclDirs.clear();
   FLocalDirs.clear();
+  FUnitIndex.Clear();
 
   const int screenHeight = Toolkit().ScreenHeight();
   Height = options.CBHeight.Checked() ? screenHeight - 30 : 2 * screenHeight / 3;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "browser/UnitFileIndex.h"
 #include "navigator/DrillMemory.h"
 #include "navigator/TreeView.h"
 #include "platform/Components.h"
@@ -73,6 +74,11 @@ class TVeltraneForm final : public TForm {
   // Directory lists cached while resolving used units; emptied at every show.
   std::string FVclDirs;
   std::string FLocalDirs;
+  // The unit files of those directories, emptied with them.
+  UnitFileIndex FUnitIndex;
+  // A used unit's file along ".", the library search path, FLocalDirs and FVclDirs, which it
+  // builds when they are empty; the caption with ".pas" when found nowhere.
+  std::string FindUsesFile(const OutlineNode* Node);
   // What the last hide remembered.
   TStringList FDrills;
   TStringList FFocusedPath;

@@ -40,4 +40,46 @@ std::optional<FileIdentity> DirectoryIdentity(std::string_view directory) {
   return FileIdentity{st.st_dev, st.st_ino};
 }
 
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Directory;
+  return EntryKind::Other;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view directory) {
+  const std::string path(directory.empty() ? "." : directory);
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<DirectoryName> names;
+  while (const dirent* found = ::readdir(dir)) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryName entry{std::string(name), EntryKind::Other, {}};
+    switch (found->d_type) {
+      case DT_REG:
+        entry.kind = EntryKind::File;
+        break;
+      case DT_DIR:
+      case DT_LNK:
+      case DT_UNKNOWN: {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), found->d_name, &st, 0) == 0) {
+          entry.kind = KindOf(st.st_mode);
+          if (entry.kind == EntryKind::Directory) entry.identity = {st.st_dev, st.st_ino};
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    names.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return names;
+}
+
 }  // namespace veltrane

@@ -36,4 +36,21 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view directory);
 // The identity of an existing directory, links followed.
 std::optional<FileIdentity> DirectoryIdentity(std::string_view directory);
 
+// What an entry stands for, links followed; a dangling link, a device, a pipe or a socket is
+// Other.
+enum class EntryKind { File, Directory, Other };
+
+struct DirectoryName {
+  std::string name;
+  EntryKind kind = EntryKind::Other;
+  FileIdentity identity;  // of a directory only
+};
+
+// The entries of ListDirectory with their kinds, and the identities of the directories among
+// them. The kind comes from the directory itself where the file system records it, and only
+// directories, links and entries of unknown kind cost a stat (relative to the open directory),
+// so that walking a large tree reads each directory once and stats little else. None when the
+// directory cannot be opened (missing, not a directory, not readable).
+std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view directory);
+
 }  // namespace veltrane

@@ -51,6 +51,41 @@ TEST(DirectoryListTest, listDirectory_givesEveryEntryWithItsAttributes) {
   EXPECT_TRUE(ListDirectory(dir / "top/Unit1.pas").empty());
 }
 
+TEST(DirectoryListTest, listDirectoryNames_givesKindsWithLinksFollowed) {
+  TempDir dir;
+  WriteFile(dir / "top/Unit1.pas", "");
+  WriteFile(dir / "top/.hidden.pp", "");
+  std::filesystem::create_directories(dir / "top/Sub");
+  std::filesystem::create_directory_symlink(dir / "top/Sub", dir / "top/SubLink");
+  std::filesystem::create_symlink(dir / "top/Unit1.pas", dir / "top/FileLink.pas");
+  std::filesystem::create_symlink(dir / "top/Gone.pas", dir / "top/Dangling.pas");
+  ASSERT_EQ(mkfifo((dir / "top/Pipe.pas").c_str(), 0600), 0);
+
+  const auto names = ListDirectoryNames(dir / "top");
+  ASSERT_TRUE(names);
+  std::vector<std::string> described;
+  for (const DirectoryName& n : *names) {
+    const char* kind = n.kind == EntryKind::File        ? "file"
+                       : n.kind == EntryKind::Directory ? "dir"
+                                                        : "other";
+    described.push_back(n.name + " " + kind);
+  }
+  std::sort(described.begin(), described.end());
+  EXPECT_EQ(described, (std::vector<std::string>{".hidden.pp file", "Dangling.pas other",
+                                                 "FileLink.pas file", "Pipe.pas other", "Sub dir",
+                                                 "SubLink dir", "Unit1.pas file"}));
+  const auto sub = DirectoryIdentity(dir / "top/Sub");
+  ASSERT_TRUE(sub);
+  for (const DirectoryName& n : *names) {
+    if (n.kind == EntryKind::Directory) {
+      EXPECT_EQ(n.identity, *sub) << n.name;
+    }
+  }
+  EXPECT_FALSE(ListDirectoryNames(dir / "missing"));
+  EXPECT_FALSE(ListDirectoryNames(dir / "top/Unit1.pas"));
+  EXPECT_TRUE(ListDirectoryNames(dir / "top/Sub").value().empty());
+}
+
 TEST(DirectoryListTest, linkToADirectory_hasTheIdentityOfItsTarget) {
   TempDir dir;
   std::filesystem::create_directories(dir / "top/Sub");

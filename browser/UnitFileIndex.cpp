@@ -1,0 +1,105 @@
+#include "browser/UnitFileIndex.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/AsciiText.h"
+#include "platform/DirectoryList.h"
+#include "platform/FileNames.h"
+
+namespace veltrane {
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// A name the index holds, given in lower case: one component ending in ".pas" or ".pp".
+bool IsIndexed(std::string_view folded) {
+  if (folded.find('/') != std::string_view::npos || folded.find('\0') != std::string_view::npos)
+    return false;
+  return EndsWith(folded, ".pas") || EndsWith(folded, ".pp");
+}
+
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = LowerAscii(c);
+  return folded;
+}
+
+}  // namespace
+
+void UnitFileIndex::Clear() {
+  built_ = false;
+  searchList_.clear();
+  directories_.clear();
+  unlisted_.clear();
+  files_.clear();
+}
+
+void UnitFileIndex::Build(std::string searchList, DirectoryListings listings) {
+  Clear();
+  searchList_ = std::move(searchList);
+  built_ = true;
+  directories_.emplace_back();
+  for (std::string_view rest = searchList_; !rest.empty();) {
+    const std::size_t semicolon = rest.find(';');
+    const std::string_view entry = rest.substr(0, semicolon);
+    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    if (!entry.empty()) directories_.emplace_back(entry);
+  }
+
+  // A directory named a second time can add nothing: the first time it was searched wins.
+  std::unordered_set<std::string_view> listed;
+  for (std::uint32_t position = 0; position < directories_.size(); ++position) {
+    const std::string& directory = directories_[position];
+    if (!listed.insert(directory).second) continue;
+    std::optional<std::vector<DirectoryName>> names;
+    if (const auto known = listings.find(directory); known != listings.end()) {
+      names = std::move(known->second);
+    } else {
+      names = ListDirectoryNames(directory);
+    }
+    if (!names) {
+      // Searchable but not readable: a stat of an exact name still finds files there.
+      if (DirectoryIdentity(directory.empty() ? "." : directory)) unlisted_.push_back(position);
+      continue;
+    }
+    for (const DirectoryName& entry : *names) {
+      if (entry.kind != EntryKind::File) continue;
+      std::string folded = Folded(entry.name);
+      if (!IsIndexed(folded)) continue;
+      auto [it, inserted] = files_.try_emplace(std::move(folded));
+      Hit& hit = it->second;
+      if (inserted) hit.directory = position;
+      if (hit.directory != position) continue;
+      hit.spellings.insert(std::upper_bound(hit.spellings.begin(), hit.spellings.end(), entry.name),
+                           entry.name);
+    }
+  }
+}
+
+std::string UnitFileIndex::PathOf(std::uint32_t directory, std::string_view spelling) const {
+  // Position 0 stands for the name itself, which FileSearch gives without a directory.
+  return directory == 0 ? std::string(spelling) : JoinPath(directories_[directory], spelling);
+}
+
+std::string UnitFileIndex::Search(std::string_view name) const {
+  const std::string folded = Folded(name);
+  if (!built_ || !IsIndexed(folded)) return FileSearch(name, searchList_);
+  const auto it = files_.find(std::string_view(folded));
+  const std::uint32_t limit =
+      it == files_.end() ? static_cast<std::uint32_t>(directories_.size()) : it->second.directory;
+  for (const std::uint32_t position : unlisted_) {
+    if (position >= limit) break;
+    if (auto found = FindExistingFile(PathOf(position, name))) return *found;
+  }
+  if (it == files_.end()) return {};
+
+  const std::vector<std::string>& spellings = it->second.spellings;
+  const bool exact = std::binary_search(spellings.begin(), spellings.end(), name);
+  return PathOf(limit, exact ? name : std::string_view(spellings.front()));
+}
+
+}  // namespace veltrane
