@@ -64,7 +64,7 @@ class World {
     form_ = std::make_unique<TVeltraneForm>();
     vclPath = corpus::kRoot;
     localLibPath.clear();
-    ParseLines(ReadLines(corpus::Path(kPasResolver)), nullptr, outline_);
+    ParseLines(ReadLines(corpus::Path(kPasResolver)), nullptr, outline_, DefaultParserSettings());
     CollectUsedUnits(outline_.GetFirstNode(), units_);
   }
   ~World() {

@@ -15,9 +15,10 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
-namespace veltrane::testing {
+namespace veltrane::support {
 
 class BrowserFixture : public ::testing::Test {
  protected:
@@ -68,4 +69,4 @@ class BrowserFixture : public ::testing::Test {
   std::filesystem::path savedCwd_;
 };
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::support

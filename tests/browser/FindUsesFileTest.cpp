@@ -19,7 +19,7 @@ namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BrowserFixture;
+using support::BrowserFixture;
 
 class FindUsesFileTest : public BrowserFixture {
  protected:
@@ -182,10 +182,10 @@ TEST_F(FindUsesFileTest, givesWhatTheSearchOnDiskGives_overTheFreePascalSources)
         "packages/fcl-json/src/fpjson.pp", "packages/fcl-db/src/base/db.pas",
         "packages/fcl-web/src/base/fphttpserver.pp", "packages/fcl-xml/src/dom.pp",
         "packages/fcl-process/src/process.pp"}) {
-    const LineList lines = SplitLines(testing::ReadFile(corpus::Path(source)));
+    const LineList lines = SplitLines(support::ReadFile(corpus::Path(source)));
     ASSERT_FALSE(lines.empty()) << source;
     OutlineTree tree;
-    ParseLines(lines, nullptr, tree);
+    ParseLines(lines, nullptr, tree, DefaultParserSettings());
     CollectUsedUnits(tree.GetFirstNode(), units);
   }
   std::sort(units.begin(), units.end());

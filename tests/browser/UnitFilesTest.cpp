@@ -17,9 +17,9 @@ namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BrowserFixture;
-using testing::TempDir;
-using testing::WriteFile;
+using support::BrowserFixture;
+using support::TempDir;
+using support::WriteFile;
 
 std::vector<std::string> Entries(const std::string& list) {
   std::vector<std::string> entries;
@@ -229,9 +229,9 @@ TEST_F(LibrarySearchPathTest, missingKey_givesEmptyAndIsNotCreated) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Borland\\Delphi\\4.0", true));
   }
-  const std::string before = testing::ReadFile(dir / "user.reg");
+  const std::string before = support::ReadFile(dir / "user.reg");
   EXPECT_EQ(GetLibrarySearchPath(), "");
-  EXPECT_EQ(testing::ReadFile(dir / "user.reg"), before);
+  EXPECT_EQ(support::ReadFile(dir / "user.reg"), before);
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey(kLibraryKey, false));
 }
