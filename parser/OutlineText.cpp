@@ -1,35 +1,15 @@
 #include "parser/OutlineText.h"
 
+#include "platform/AsciiText.h"
 #include "platform/SoftAssert.h"
 
 namespace veltrane {
 
 namespace {
 
-void AppendEscaped(const std::string& caption, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::size_t plain = 0;  // start of the run that needs no escape
-  for (std::size_t k = 0; k < caption.size(); ++k) {
-    const auto c = static_cast<unsigned char>(caption[k]);
-    if (c >= 32 && c != '\\') continue;
-    out.append(caption, plain, k - plain);
-    plain = k + 1;
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  out.append(caption, plain, std::string::npos);
-}
-
 void AppendNode(const OutlineNode& node, int depth, std::string& out, const NodeLineExtra& extra) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  AppendEscaped(node.Caption(), out);
+  AppendEscapedText(node.Caption(), out);
   out += '\t';
   out += std::to_string(node.ImageIndex());
   out += '\t';

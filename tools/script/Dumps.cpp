@@ -5,6 +5,7 @@
 #include "expert/AboutVeltrane.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineText.h"
+#include "platform/AsciiText.h"
 #include "platform/LineList.h"
 #include "platform/RegistryStoreFile.h"
 #include "platform/ShortCut.h"
@@ -43,33 +44,19 @@ void DumpTree(Session& session, Words& words) {
   PrintText(session, text);
 }
 
-bool Shown(const OutlineNode& node) {
-  for (const OutlineNode* p = node.Parent(); p; p = p->Parent()) {
-    if (!p->Expanded()) return false;
-  }
-  return true;
-}
-
-// The rows shown: the outline text of the shown nodes, without the word "expanded".
+// The rows shown: roots, and the children of expanded shown nodes, in tree order.
 void DumpView(Session& session, Words& words) {
   words.End();
   const TVeltraneForm* form = Navigator(session);
   if (!form) return;
   const TTreeView& tree = form->TreeView;
-  constexpr std::string_view kExpanded = "\texpanded";
-  std::vector<bool> shown;
-  std::string text;
-  AppendOutlineText(tree.Items, text, [&](const OutlineNode& node, std::string& line) {
-    shown.push_back(Shown(node));
-    if (node.Expanded() && line.ends_with(kExpanded)) line.resize(line.size() - kExpanded.size());
-    if (&node == tree.Selected()) line += "\tselected";
-  });
   session.Print("filter: off");
-  std::string_view rest = text;
-  for (const bool row : shown) {
-    const std::size_t end = rest.find('\n');
-    if (row) session.Print(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
+  for (const OutlineNode* node = tree.FirstVisible(); node; node = TTreeView::NextVisible(node)) {
+    std::string line(static_cast<std::size_t>(node->Level()) * 2, ' ');
+    AppendEscapedText(node->Caption(), line);
+    line += '\t' + std::to_string(node->ImageIndex()) + '\t' + std::to_string(node->Data());
+    if (node == tree.Selected()) line += "\tselected";
+    session.Print(line);
   }
 }
 
