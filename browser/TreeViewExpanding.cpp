@@ -1,6 +1,7 @@
 // Filling a node of the navigator's tree when it expands.
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
+#include "platform/SoftAssert.h"
 
 namespace veltrane {
 
@@ -11,7 +12,7 @@ constexpr std::int32_t kLastBrowseRoot = -4;
 }  // namespace
 
 void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
-  if (!Node) return;
+  VELTRANE_ASSERT(Node, return);
   if (Node->ImageIndex() == kImageFolder) Node->SetImageIndex(kImageFolderOpen);
   const std::int32_t data = Node->Data();
   if (data >= 0 && data <= 99999) return;

@@ -5,6 +5,7 @@
 
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
+#include "platform/SoftAssert.h"
 #include "settings/FVeltraneOptions.h"
 
 namespace veltrane {
@@ -111,7 +112,9 @@ void TAboutVeltraneBox::InitializeComponents() {
 }
 
 void TAboutVeltraneBox::FormCreate(TObject*) {
-  TImageList* images = VeltraneForm ? &VeltraneForm->ILStates : nullptr;
+  // The legend shows the navigator's images; it is created first.
+  VELTRANE_ASSERT(VeltraneForm, return);
+  TImageList* images = &VeltraneForm->ILStates;
   for (TListView* list : {&ListView1, &ListView2, &ListView3}) list->SmallImages = images;
 }
 

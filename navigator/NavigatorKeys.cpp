@@ -3,6 +3,7 @@
 #include "expert/AboutVeltrane.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
+#include "platform/SoftAssert.h"
 
 namespace veltrane {
 
@@ -79,7 +80,8 @@ void TVeltraneForm::TBAboutClick(TObject*) {
 
 void TVeltraneForm::TreeViewCollapsing(TObject*, OutlineNode* Node, bool& AllowCollapse) {
   AllowCollapse = true;
-  if (Node && Node->ImageIndex() == kImageFolderOpen) Node->SetImageIndex(kImageFolder);
+  VELTRANE_ASSERT(Node, return);
+  if (Node->ImageIndex() == kImageFolderOpen) Node->SetImageIndex(kImageFolder);
 }
 
 // The selected image always follows the node's image in the outline tree, so there is nothing
