@@ -3,19 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "expert/VeltraneExpert.h"
-#include "host/MemoryHost.h"
 #include "navigator/FVeltrane.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/AddinWorld.h"
+#include "tests/support/Files.h"
 #include "tests/support/FpcCorpus.h"
 
 namespace {
@@ -24,44 +16,20 @@ using namespace veltrane;
 
 constexpr const char* kSharepoint = "packages/odata/src/sharepoint.pp";
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The add-in loaded into a memory host with the unit in the current buffer, and the navigator
-// created; registry stores of its own in a temporary directory.
+// created.
 class World {
  public:
   World() {
-    dir_ = std::filesystem::temp_directory_path() / ("veltrane-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    SetRegistryStore(HKEY_CURRENT_USER, (dir_ / "user.reg").string());
-    SetRegistryStore(HKEY_LOCAL_MACHINE, (dir_ / "machine.reg").string(), false);
-    SetToolkit(&toolkit_);
-    host_.Install();
-    host_.SetBuffer("sharepoint.pp", ReadWhole(corpus::Path(kSharepoint)));
+    world_.host.SetBuffer("sharepoint.pp", support::ReadFile(corpus::Path(kSharepoint)));
     Initialize();
     VeltraneForm = std::make_unique<TVeltraneForm>();
   }
-  ~World() {
-    Finalize();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
-    std::filesystem::remove_all(dir_);
-  }
+  ~World() { Finalize(); }
   TVeltraneForm& Form() { return *VeltraneForm; }
 
  private:
-  std::filesystem::path dir_;
-  ScriptedToolkit toolkit_;
-  MemoryHost host_;
+  support::AddinWorld world_;
 };
 
 void BM_ShowRebuild_sharepoint(benchmark::State& state) {

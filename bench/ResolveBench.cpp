@@ -3,24 +3,17 @@
 // against the plain search on disk.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "browser/UnitFiles.h"
-#include "host/MemoryHost.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "parser/UVeltraneParser.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/AddinWorld.h"
+#include "tests/support/Files.h"
 #include "tests/support/FpcCorpus.h"
 
 namespace {
@@ -30,17 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPasResolver = "packages/fcl-passrc/src/pasresolver.pp";
 
-LineList ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return SplitLines(text.str());
-}
-
 void CollectUsedUnits(OutlineNode* node, std::vector<OutlineNode*>& units) {
   for (; node; node = node->GetNextSibling()) {
     if (node->Data() == -7) units.push_back(node);
@@ -48,39 +30,28 @@ void CollectUsedUnits(OutlineNode* node, std::vector<OutlineNode*>& units) {
   }
 }
 
-// The navigator in a memory host, with the corpus as its VCL source and registry stores of its
-// own; the used-unit nodes of pasresolver.pp as the parser makes them.
+// The navigator in a memory host, with the corpus as its VCL source; the used-unit nodes of
+// pasresolver.pp as the parser makes them.
 class World {
  public:
   World() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("veltrane-resolve-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    SetRegistryStore(HKEY_CURRENT_USER, (dir_ / "user.reg").string());
-    SetRegistryStore(HKEY_LOCAL_MACHINE, (dir_ / "machine.reg").string(), false);
-    SetToolkit(&toolkit_);
-    host_.Install();
     InitializeUIDEBuffer();
     form_ = std::make_unique<TVeltraneForm>();
     vclPath = corpus::kRoot;
     localLibPath.clear();
-    ParseLines(ReadLines(corpus::Path(kPasResolver)), nullptr, outline_, DefaultParserSettings());
+    ParseLines(SplitLines(support::ReadFile(corpus::Path(kPasResolver))), nullptr, outline_,
+               DefaultParserSettings());
     CollectUsedUnits(outline_.GetFirstNode(), units_);
   }
   ~World() {
     form_.reset();
     FinalizeUIDEBuffer();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
-    std::filesystem::remove_all(dir_);
   }
   TVeltraneForm& Form() { return *form_; }
   const std::vector<OutlineNode*>& Units() const { return units_; }
 
  private:
-  std::filesystem::path dir_;
-  ScriptedToolkit toolkit_;
-  MemoryHost host_;
+  support::AddinWorld world_;
   std::unique_ptr<TVeltraneForm> form_;
   OutlineTree outline_;
   std::vector<OutlineNode*> units_;

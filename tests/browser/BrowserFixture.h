@@ -10,23 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "host/MemoryHost.h"
 #include "idebuffer/UIDEBuffer.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/AddinWorld.h"
 #include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
 
 namespace veltrane::support {
 
-class BrowserFixture : public ::testing::Test {
+class BrowserFixture : public ::testing::Test, protected AddinWorld {
  protected:
   void SetUp() override {
-    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
-    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
-    SetToolkit(&toolkit);
-    host.Install();
     InitializeUIDEBuffer();
     savedVclPath_ = vclPath;
     savedLocalLibPath_ = localLibPath;
@@ -39,8 +32,6 @@ class BrowserFixture : public ::testing::Test {
     vclPath = savedVclPath_;
     localLibPath = savedLocalLibPath_;
     FinalizeUIDEBuffer();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
   }
 
   // The values of the host's library key, as the host writes them.
@@ -58,10 +49,6 @@ class BrowserFixture : public ::testing::Test {
   }
 
   static constexpr const char* kLibraryKey = "Software\\Borland\\Delphi\\4.0\\Library";
-
-  TempDir dir;
-  ScriptedToolkit toolkit;
-  MemoryHost host;
 
  private:
   std::string savedVclPath_;

@@ -3,31 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "navigator/FVeltrane.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/AddinWorld.h"
 
 namespace veltrane {
 namespace {
 
-class AboutTest : public ::testing::Test {
+class AboutTest : public ::testing::Test, protected support::AddinWorld {
  protected:
-  void SetUp() override {
-    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
-    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
-    SetToolkit(&toolkit);
-    InitializeAboutVeltrane();
-  }
+  void SetUp() override { InitializeAboutVeltrane(); }
   void TearDown() override {
     AboutVeltraneBox.reset();
     VeltraneForm.reset();
     VeltraneOptions.reset();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
   }
-  support::TempDir dir;
-  ScriptedToolkit toolkit;
 };
 
 std::string Legend(const TListView& list) {

@@ -3,35 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "expert/AboutVeltrane.h"
-#include "host/MemoryHost.h"
 #include "navigator/FVeltrane.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
+#include "tests/support/AddinWorld.h"
 #include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
 
-using support::TempDir;
 using support::WriteFile;
 
 // The package loaded into a memory host as the host does it, unloaded at the end.
-class ExpertTest : public ::testing::Test {
+class ExpertTest : public ::testing::Test, protected support::AddinWorld {
  protected:
-  void SetUp() override {
-    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
-    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
-    SetToolkit(&toolkit);
-  }
-  void TearDown() override {
-    Unload();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
-  }
+  void TearDown() override { Unload(); }
   void Load() {
     host.Install();
     Initialize();
@@ -60,9 +47,6 @@ class ExpertTest : public ::testing::Test {
   }
   std::vector<std::string> Boxes() { return toolkit.TakeLines(); }
 
-  TempDir dir;
-  ScriptedToolkit toolkit;
-  MemoryHost host;
   bool loaded = false;
 };
 

@@ -1,37 +1,27 @@
 #pragma once
-// The add-in loaded into a memory host, with a scripted toolkit and registry stores of its own,
-// for tests that drive its windows.
+// The add-in loaded into a memory host, for tests that drive its windows.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "expert/VeltraneExpert.h"
-#include "host/MemoryHost.h"
 #include "navigator/FVeltrane.h"
-#include "platform/Registry.h"
-#include "platform/ScriptedToolkit.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/AddinWorld.h"
 
 namespace veltrane::support {
 
-class AddinFixture : public ::testing::Test {
+class AddinFixture : public ::testing::Test, protected AddinWorld {
  protected:
   void SetUp() override {
-    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
-    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
-    SetToolkit(&toolkit);
-    host.Install();
     Initialize();
     Register();
   }
   void TearDown() override {
     Finalize();
     ReleaseLibraryExperts();
-    SetToolkit(nullptr);
-    ResetRegistryStores();
   }
 
   // Stores a setting before the navigator exists, as a user's earlier session left it.
@@ -55,10 +45,6 @@ class AddinFixture : public ::testing::Test {
     form.ShowModal();
     toolkit.modalRun = nullptr;
   }
-
-  TempDir dir;
-  ScriptedToolkit toolkit;
-  MemoryHost host;
 };
 
 // "N lines" of a unit with routines: a heading on every third line of the implementation.

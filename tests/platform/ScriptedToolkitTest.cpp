@@ -60,7 +60,7 @@ TEST(ScriptedToolkitTest, answerBox_isAskedWhenTheQueueIsEmpty) {
 
 TEST(ScriptedToolkitTest, showModal_runsShowThenTheModalRunThenHide) {
   ScriptedToolkit toolkit;
-  const testing::InstalledToolkit installed(toolkit);
+  const support::InstalledToolkit installed(toolkit);
   TForm form("TAboutVeltraneBox");
   Lines events;
   form.OnShow = [&](TObject*) { events.push_back(form.Visible ? "show visible" : "show"); };
@@ -83,7 +83,7 @@ TEST(ScriptedToolkitTest, showModal_runsShowThenTheModalRunThenHide) {
 
 TEST(ScriptedToolkitTest, systemColors_resolveThroughTheToolkit) {
   ScriptedToolkit toolkit;
-  const testing::InstalledToolkit installed(toolkit);
+  const support::InstalledToolkit installed(toolkit);
   EXPECT_EQ(ColorToRGB(clBtnFace), 0xC0C0C0u);
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);
   EXPECT_EQ(ColorToRGB(0x123456), 0x123456u);

@@ -108,7 +108,7 @@ class VeltraneOptionsTest : public ::testing::Test {
   std::string user = dir / "user.reg";
   std::string machine = dir / "machine.reg";
   ScriptedToolkit toolkit;
-  testing::InstalledToolkit installed{toolkit};
+  support::InstalledToolkit installed{toolkit};
 };
 
 TEST_F(VeltraneOptionsTest, load_givesStoredValuesOrDefaults) {

@@ -4,7 +4,7 @@
 
 #include "platform/ToolkitServices.h"
 
-namespace veltrane::testing {
+namespace veltrane::support {
 
 class InstalledToolkit final {
  public:
@@ -14,4 +14,4 @@ class InstalledToolkit final {
   InstalledToolkit& operator=(const InstalledToolkit&) = delete;
 };
 
-}  // namespace veltrane::testing
+}  // namespace veltrane::support
