@@ -25,7 +25,10 @@ class World {
     Initialize();
     VeltraneForm = std::make_unique<TVeltraneForm>();
   }
-  ~World() { Finalize(); }
+  ~World() {
+    VeltraneForm.reset();
+    Finalize();
+  }
   TVeltraneForm& Form() { return *VeltraneForm; }
 
  private:

@@ -6,6 +6,7 @@
 #include "parser/OutlineImages.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/FileNames.h"
+#include "platform/SoftAssert.h"
 #include "settings/FVeltraneOptions.h"
 
 namespace veltrane {
@@ -192,8 +193,10 @@ void TVeltraneForm::FormCreate(TObject*) {
 }
 
 void TVeltraneForm::FormDestroy(TObject*) {
+  // The single instance is the one this window created; another window's is not ours to free.
+  VELTRANE_ASSERT(VeltraneOptions.get() == FOptions, FOptions = nullptr);
+  if (FOptions) VeltraneOptions.reset();
   FOptions = nullptr;
-  VeltraneOptions.reset();
   FPackageFiles.clear();
   FDrills.clear();
   FFocusedPath.clear();

@@ -460,3 +460,21 @@ TEST_F(NavigatorFormTest, collapsingAnOpenFolderShowsTheClosedFolderAgain) {
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+TEST_F(NavigatorFormTest, aWindowDestroyedAfterAnotherWasMadeLeavesTheOthersSettingsAlone) {
+  auto first = std::make_unique<TVeltraneForm>();
+  auto second = std::make_unique<TVeltraneForm>();  // a programmer's error: replaces the options
+  ::testing::internal::CaptureStderr();
+  first.reset();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("SOFT ASSERT"), std::string::npos);
+  ASSERT_NE(VeltraneOptions, nullptr);
+  EXPECT_EQ(&second->Options(), VeltraneOptions.get());
+  second.reset();
+  EXPECT_EQ(VeltraneOptions, nullptr);
+}
+
+}  // namespace
+}  // namespace veltrane
