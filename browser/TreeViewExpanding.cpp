@@ -12,7 +12,7 @@ constexpr std::int32_t kLastBrowseRoot = -4;
 }  // namespace
 
 void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
-  VELTRANE_ASSERT(Node, return);
+  VELTRANE_ASSERT(Node, return );
   if (Node->ImageIndex() == kImageFolder) Node->SetImageIndex(kImageFolderOpen);
   const std::int32_t data = Node->Data();
   if (data >= 0 && data <= 99999) return;

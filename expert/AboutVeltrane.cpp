@@ -113,7 +113,7 @@ void TAboutVeltraneBox::InitializeComponents() {
 
 void TAboutVeltraneBox::FormCreate(TObject*) {
   // The legend shows the navigator's images; it is created first.
-  VELTRANE_ASSERT(VeltraneForm, return);
+  VELTRANE_ASSERT(VeltraneForm, return );
   TImageList* images = &VeltraneForm->ILStates;
   for (TListView* list : {&ListView1, &ListView2, &ListView3}) list->SmallImages = images;
 }

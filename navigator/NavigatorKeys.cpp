@@ -80,7 +80,7 @@ void TVeltraneForm::TBAboutClick(TObject*) {
 
 void TVeltraneForm::TreeViewCollapsing(TObject*, OutlineNode* Node, bool& AllowCollapse) {
   AllowCollapse = true;
-  VELTRANE_ASSERT(Node, return);
+  VELTRANE_ASSERT(Node, return );
   if (Node->ImageIndex() == kImageFolderOpen) Node->SetImageIndex(kImageFolder);
 }
 

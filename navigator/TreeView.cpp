@@ -125,8 +125,7 @@ void TTreeView::DefaultKey(int key) {
   if (!node) {
     if (key == VK_END)
       SelectAndShow(LastVisible());
-    else if (key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_PRIOR ||
-             key == VK_NEXT)
+    else if (key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_PRIOR || key == VK_NEXT)
       SelectAndShow(FirstVisible());
     return;
   }

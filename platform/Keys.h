@@ -22,8 +22,8 @@ inline constexpr int VK_UP = 38;
 inline constexpr int VK_RIGHT = 39;
 inline constexpr int VK_DOWN = 40;
 inline constexpr int VK_DELETE = 46;
-inline constexpr int VK_0 = 48;  // then the digits to '9'
-inline constexpr int VK_A = 65;  // then the letters to 'Z'
+inline constexpr int VK_0 = 48;        // then the digits to '9'
+inline constexpr int VK_A = 65;        // then the letters to 'Z'
 inline constexpr int VK_NUMPAD0 = 96;  // then the keypad digits to 105
 inline constexpr int VK_F1 = 112;
 

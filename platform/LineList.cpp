@@ -54,7 +54,8 @@ std::string JoinLines(const LineList& lines) {
   return text;
 }
 
-TextLines::TextLines(std::string text) : text_(std::make_unique<const std::string>(std::move(text))) {
+TextLines::TextLines(std::string text)
+    : text_(std::make_unique<const std::string>(std::move(text))) {
   Split(*text_, lines_);
 }
 

@@ -21,7 +21,8 @@ class AboutTest : public ::testing::Test, protected support::AddinWorld {
 
 std::string Legend(const TListView& list) {
   std::string out;
-  for (const TListItem& row : list.Items) out += row.Caption + " " + std::to_string(row.ImageIndex) + ", ";
+  for (const TListItem& row : list.Items)
+    out += row.Caption + " " + std::to_string(row.ImageIndex) + ", ";
   return out;
 }
 

@@ -145,16 +145,16 @@ TEST_F(ExpertTest, executeCreatesTheNavigatorFirstAndKeepsItsAboutBox) {
   EXPECT_EQ(box->ListView1.SmallImages, &VeltraneForm->ILStates);
   expert.Execute();
   EXPECT_EQ(AboutVeltraneBox.get(), box);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"shown: TAboutVeltraneBox",
-                                               "closed: TAboutVeltraneBox",
-                                               "shown: TAboutVeltraneBox",
-                                               "closed: TAboutVeltraneBox"}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"shown: TAboutVeltraneBox", "closed: TAboutVeltraneBox",
+                                      "shown: TAboutVeltraneBox", "closed: TAboutVeltraneBox"}));
 }
 
 TEST_F(ExpertTest, setShortCutChangesTheLiveItemOrSaysWhyNot) {
   Load();
   SetShortCut(TextToShortCut("Ctrl+K"));
-  EXPECT_EQ(MenuText(), "SearchFindItem[] SearchGoToItem[] TMyExpertItem[Ctrl+K] SearchBrowseItem[] ");
+  EXPECT_EQ(MenuText(),
+            "SearchFindItem[] SearchGoToItem[] TMyExpertItem[Ctrl+K] SearchBrowseItem[] ");
   EXPECT_TRUE(Boxes().empty());
 
   host.SetMainMenu(MemoryHost::MenuKind::Standard);  // the item is gone

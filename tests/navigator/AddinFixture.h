@@ -50,7 +50,8 @@ class AddinFixture : public ::testing::Test, protected AddinWorld {
 // "N lines" of a unit with routines: a heading on every third line of the implementation.
 inline std::string UnitText(int lines) {
   std::string text = "unit Big;\r\ninterface\r\nimplementation\r\n";
-  for (int k = 3; k < lines; ++k) text += k % 3 == 0 ? "procedure P" + std::to_string(k) + ";\r\n" : "begin end;\r\n";
+  for (int k = 3; k < lines; ++k)
+    text += k % 3 == 0 ? "procedure P" + std::to_string(k) + ";\r\n" : "begin end;\r\n";
   return text;
 }
 

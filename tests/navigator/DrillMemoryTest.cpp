@@ -25,8 +25,7 @@ TEST(SaveDrillsTest, writesTheExpandedNodesLevelByLevel) {
   const Case cases[] = {
       {"", {"-"}},
       {"A\n  A1\n", {"-"}},
-      {"A +\n  A1 +\n    x\n  A2\n    y\nB\n  b\nC +\n  c\n",
-       {"A", "A1", "-", "-", "C", "-", "-"}},
+      {"A +\n  A1 +\n    x\n  A2\n    y\nB\n  b\nC +\n  c\n", {"A", "A1", "-", "-", "C", "-", "-"}},
       // A collapsed node hides whatever is expanded below it.
       {"A\n  A1 +\n    x\n", {"-"}},
       {"R +\n  P +\n    Q +\n      z\n", {"R", "P", "Q", "-", "-", "-", "-"}},

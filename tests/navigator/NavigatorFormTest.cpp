@@ -30,8 +30,11 @@ TEST_F(NavigatorFormTest, heightAndTopFollowTheScreenAndTheFullHeightSetting) {
     bool fullHeight;
     int screen, height, top;
   };
-  const Case cases[] = {{true, 768, 738, 15}, {false, 768, 512, 128}, {false, 900, 600, 150},
-                        {false, 769, 512, 128}, {true, 31, 1, 15}};
+  const Case cases[] = {{true, 768, 738, 15},
+                        {false, 768, 512, 128},
+                        {false, 900, 600, 150},
+                        {false, 769, 512, 128},
+                        {true, 31, 1, 15}};
   host.SetBuffer("U.pas", "unit U;");
   for (const Case& c : cases) {
     toolkit.screenHeight = c.screen;
@@ -73,9 +76,9 @@ TEST_F(NavigatorFormTest, anUnchangedBufferKeepsTheTreeFromTheComparisonsLineCou
     int option, lines;
     bool kept;
   };
-  const Case cases[] = {{1, 7999, false}, {1, 8000, true}, {2, 3999, false}, {2, 4000, true},
-                        {3, 1999, false}, {3, 2000, true}, {4, 3, true},      {0, 8000, false},
-                        {5, 8000, false}};
+  const Case cases[] = {{1, 7999, false}, {1, 8000, true},  {2, 3999, false},
+                        {2, 4000, true},  {3, 1999, false}, {3, 2000, true},
+                        {4, 3, true},     {0, 8000, false}, {5, 8000, false}};
   for (const Case& c : cases) {
     host.SetBuffer("Big.pas", UnitText(c.lines));
     Navigator();
@@ -87,8 +90,8 @@ TEST_F(NavigatorFormTest, anUnchangedBufferKeepsTheTreeFromTheComparisonsLineCou
       form.TreeView.SetSelected(third);
     });
     Invoke();
-    const bool kept = Navigator().TreeView.Items.Root(2) == third &&
-                      Navigator().TreeView.Selected() == third;
+    const bool kept =
+        Navigator().TreeView.Items.Root(2) == third && Navigator().TreeView.Selected() == third;
     EXPECT_EQ(kept, c.kept) << "option " << c.option << ", " << c.lines << " lines";
   }
 }
@@ -180,8 +183,8 @@ TEST_F(NavigatorFormTest, theClosestRoutineIsTheLastOneStartingAtOrAboveTheCurso
     int line;
     const char* selected;
   };
-  const Case cases[] = {{9, "Second;"}, {7, "Second;"}, {6, "First;"}, {4, "First;"},
-                        {1, "First;"},  {99, "Second;"}};
+  const Case cases[] = {{9, "Second;"}, {7, "Second;"}, {6, "First;"},
+                        {4, "First;"},  {1, "First;"},  {99, "Second;"}};
   for (const Case& c : cases) {
     host.SetBuffer("U.pas", unit);
     host.SetCursor("U.pas", {1, c.line});
@@ -273,9 +276,9 @@ TEST_F(NavigatorFormTest, digitsAndToolButtonsReachTheRootsThatExist) {
     Invoke([&](TVeltraneForm& form) {
       form.TreeView.SetSelected(nullptr);
       if (c.key >= 1000) {
-        TToolButton* buttons[] = {&form.TBClass,  &form.TBInterf, &form.TBImplem,
-                                  &form.TBProcs,  &form.TBFuncs,  &form.TBProject,
-                                  &form.TBComps,  &form.TBLocals, &form.TBVCL};
+        TToolButton* buttons[] = {&form.TBClass, &form.TBInterf, &form.TBImplem,
+                                  &form.TBProcs, &form.TBFuncs,  &form.TBProject,
+                                  &form.TBComps, &form.TBLocals, &form.TBVCL};
         buttons[c.key - 1000]->Click();
       } else {
         form.TreeView.KeyDown(c.key, ssCtrl);
@@ -361,10 +364,9 @@ TEST_F(NavigatorFormTest, theAboutBoxItOpensIsNoLossOfActivation) {
     form.TreeView.KeyDown(VK_F1, 0);
   });
   EXPECT_FALSE(closedUnderBox);
-  EXPECT_EQ(toolkit.Lines(), (std::vector<std::string>{"shown: TVeltraneForm",
-                                                       "shown: TAboutVeltraneBox",
-                                                       "closed: TAboutVeltraneBox",
-                                                       "closed: TVeltraneForm"}));
+  EXPECT_EQ(toolkit.Lines(),
+            (std::vector<std::string>{"shown: TVeltraneForm", "shown: TAboutVeltraneBox",
+                                      "closed: TAboutVeltraneBox", "closed: TVeltraneForm"}));
   EXPECT_EQ(AboutVeltraneBox, nullptr);  // made for one showing
 }
 

@@ -121,7 +121,8 @@ TEST(TreeViewTest, expandingAsksTheEventFirstAndCollapsingToo) {
   view.Expand(root);
   view.Expand(view.Items.Root(1));  // no children: nothing to ask
   view.Collapse(root);
-  EXPECT_EQ(asked, (std::vector<std::string>{"expanding 7. Components", "collapsing 7. Components"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"expanding 7. Components", "collapsing 7. Components"}));
   EXPECT_EQ(TreeText(view.Items), "7. Components +\n  Standard\nLeaf\n");
 }
 
