@@ -1,13 +1,35 @@
-// Filling a node of the navigator's tree when it expands.
+// Filling a node of the navigator's tree when it expands: the browse roots, the project's units,
+// the known packages and their units, directory listings, and the outline of any unit reached.
+#include "browser/BrowseNodes.h"
+#include "browser/UnitFiles.h"
+#include "expert/AboutVeltrane.h"
+#include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
+#include "parser/UVeltraneParser.h"
+#include "platform/Registry.h"
 #include "platform/SoftAssert.h"
+#include "settings/FVeltraneOptions.h"
 
 namespace veltrane {
 
 namespace {
 
-constexpr std::int32_t kLastBrowseRoot = -4;
+// One batched update of the tree for one filling.
+class Batch {
+ public:
+  explicit Batch(OutlineTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+  ~Batch() { tree_.EndUpdate(); }
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  OutlineTree& tree_;
+};
+
+bool HoldsOnlyThePlaceholder(const OutlineNode* node) {
+  return node->Count() == 1;
+}
 
 }  // namespace
 
@@ -15,14 +37,106 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
   VELTRANE_ASSERT(Node, return );
   if (Node->ImageIndex() == kImageFolder) Node->SetImageIndex(kImageFolderOpen);
   const std::int32_t data = Node->Data();
-  if (data >= 0 && data <= 99999) return;
-  // A browse root is filled once; it records that by taking Data 0.
-  if (!Node->Parent() && data < 0 && data >= kLastBrowseRoot) {
-    OutlineTree& tree = TreeView.Items;
-    tree.BeginUpdate();
-    Node->SetData(0);
-    tree.DeleteChildren(Node);
-    tree.EndUpdate();
+  if (data >= 0 && data < kProjectUnitData) return;
+  OutlineTree& tree = TreeView.Items;
+  const BrowseKind kind = KindOf(Node);
+  switch (kind) {
+    case BrowseKind::ProjectRoot: {
+      Batch batch(tree);
+      Node->SetData(0);
+      tree.DeleteChildren(Node);
+      AddProjectUnits(tree, Node);
+      tree.SortChildren(Node);
+      break;
+    }
+    case BrowseKind::ComponentsRoot: {
+      if (!HoldsOnlyThePlaceholder(Node)) break;
+      Batch batch(tree);
+      Node->SetData(0);
+      tree.DeleteChildren(Node);
+      FPackageFiles = AddPackageNodes(tree, Node);
+      tree.SortChildren(Node);
+      break;
+    }
+    case BrowseKind::LocalLibrariesRoot: {
+      Batch batch(tree);
+      Node->SetData(0);
+      tree.DeleteChildren(Node);
+      AddDirNodes(tree, Node, localLibPath, true);
+      break;
+    }
+    case BrowseKind::LibraryFolder: {
+      if (!HoldsOnlyThePlaceholder(Node)) break;
+      Batch batch(tree);
+      tree.DeleteChildren(Node);
+      AddDirNodes(tree, Node, LibraryDirectory(static_cast<std::size_t>(Node->Index())), false);
+      break;
+    }
+    case BrowseKind::VclSourceRoot: {
+      Batch batch(tree);
+      Node->SetData(0);
+      tree.DeleteChildren(Node);
+      AddDirNodes(tree, Node, vclPath, false);
+      break;
+    }
+    case BrowseKind::SourceFile:
+      if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, NodeToFileName(Node), true);
+      break;
+    case BrowseKind::UsedUnit:
+      if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, FindUsesFile(Node), true);
+      break;
+    case BrowseKind::ProjectUnit:
+      if (HoldsOnlyThePlaceholder(Node)) {
+        TIToolServices* services = IDEToolServices();
+        const std::string file = services ? services->GetUnitName(data - kProjectUnitData) : "";
+        ParseFileUnder(Node, file, false);
+      }
+      break;
+    case BrowseKind::Package:
+      if (HoldsOnlyThePlaceholder(Node)) {
+        const std::string source = FindPackageSource(data - kPackageData, FPackageFiles);
+        std::string error;
+        const std::optional<LineList> lines = GetFileLines(source, &error);
+        if (!error.empty()) {
+          ReportUnreadable(error);
+          break;
+        }
+        // A package source found nowhere leaves the package empty.
+        Batch batch(tree);
+        tree.DeleteChildren(Node);
+        if (lines) AddContainsNodes(tree, Node, *lines);
+      }
+      break;
+    case BrowseKind::PackageUnit:
+      if (HoldsOnlyThePlaceholder(Node))
+        ParseFileUnder(Node, FindContainsFile(Node, FPackageFiles), false);
+      break;
+    case BrowseKind::Directory:
+    case BrowseKind::Outline:
+      break;
+  }
+}
+
+// A file that exists but cannot be read ends the expansion; its node stays as it was.
+void TVeltraneForm::ReportUnreadable(const std::string& error) {
+  OwnWindow([&error] { Toolkit().MessageDlg("Veltrane : Cannot read " + error, mtError, mbOK); });
+}
+
+// The unit's outline below its node, read from the editor's buffer when the unit is open. A
+// missing file is told only when reportMissing; otherwise the placeholder stays for a later try.
+void TVeltraneForm::ParseFileUnder(OutlineNode* node, const std::string& file, bool reportMissing) {
+  OutlineTree& tree = TreeView.Items;
+  std::string error;
+  std::optional<LineList> lines = GetFileLines(file, &error);
+  if (lines) {
+    Batch batch(tree);
+    tree.DeleteChildren(node);
+    ParseLines(*lines, node, tree, Options());
+  } else if (!error.empty()) {
+    ReportUnreadable(error);
+  } else if (reportMissing) {
+    tree.DeleteChildren(node);
+    OwnWindow([&file] { Toolkit().ShowMessage("Veltrane : File \"" + file + "\" not found."); });
   }
 }
 

@@ -34,6 +34,15 @@ class TVeltraneForm final : public TForm {
 
   // Node activation: Sender is none from the Enter key, the tree from a double-click.
   void Button1Click(TObject* Sender);
+  // Shows the file in the editor, opening it when it is not open; true only when the host
+  // failed to show an open file's source (the user has been told).
+  bool ShowSourceFile(const std::string& FileName);
+  // Shows the file (empty: the active unit) and moves its cursor to (Column, Line), scrolled so
+  // that the line is the fourth shown.
+  void WarpTo(const std::string& FileName, int Column, int Line);
+  // A used unit's file along ".", the library search path, FLocalDirs and FVclDirs, which it
+  // builds when they are empty; the caption with ".pas" when found nowhere.
+  std::string FindUsesFile(const OutlineNode* Node);
 
   // Keys and tool bar.
   void TreeViewKeyDown(TObject* Sender, int& Key, TShiftState Shift);
@@ -76,9 +85,6 @@ class TVeltraneForm final : public TForm {
   std::string FLocalDirs;
   // The unit files of those directories, emptied with them.
   UnitFileIndex FUnitIndex;
-  // A used unit's file along ".", the library search path, FLocalDirs and FVclDirs, which it
-  // builds when they are empty; the caption with ".pas" when found nowhere.
-  std::string FindUsesFile(const OutlineNode* Node);
   // What the last hide remembered.
   TStringList FDrills;
   TStringList FFocusedPath;
@@ -94,6 +100,9 @@ class TVeltraneForm final : public TForm {
   OutlineNode* ClosestRoutine(const CollectList& routines) const;
   void EnableToolButtons();
   void ToggleByKeyboard(OutlineNode* node);
+  void Warp(const OutlineNode* node);
+  void ParseFileUnder(OutlineNode* node, const std::string& file, bool reportMissing);
+  void ReportUnreadable(const std::string& error);
   // Runs a window or box of the navigator's own, during which losing activation is no reason
   // to close.
   void OwnWindow(const std::function<void()>& run);

@@ -1,0 +1,198 @@
+#include "browser/BrowseNodes.h"
+
+#include <set>
+
+#include "idebuffer/UIDEBuffer.h"
+#include "parser/OutlineImages.h"
+#include "platform/AsciiText.h"
+#include "platform/CommaText.h"
+#include "platform/DirectoryList.h"
+#include "platform/FileNames.h"
+#include "platform/Registry.h"
+#include "platform/SourceText.h"
+#include "settings/FVeltraneOptions.h"
+
+namespace veltrane {
+
+int unitIndex = 0;
+
+namespace {
+
+constexpr const char* kPlaceholder = "token";
+
+OutlineNode* AddBrowseNode(OutlineTree& tree, OutlineNode* parent, std::string caption,
+                           std::int32_t data, int image, bool placeholder = true) {
+  OutlineNode* node = tree.AddChild(parent, std::move(caption), data);
+  node->SetImageIndex(image);
+  if (placeholder) tree.AddChild(node, kPlaceholder);
+  return node;
+}
+
+bool IsRoot(const OutlineNode* node, int image) {
+  return node && !node->Parent() && node->ImageIndex() == image;
+}
+
+bool InRange(std::int32_t data, std::int32_t base) {
+  return data >= base && data < base + kBrowseIndexCount;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
+// Pascal units on this platform are .pas or .pp files.
+bool IsUnitFileName(std::string_view name) {
+  const std::string lower = Lower(name);
+  return lower.find(".pas") != std::string::npos || lower.ends_with(".pp");
+}
+
+bool AddProjectUnit(void* Param, const std::string& FileName, const std::string&,
+                    const std::string& FormName) {
+  auto* root = static_cast<OutlineNode*>(Param);
+  const std::int32_t data = kProjectUnitData + unitIndex;
+  const std::string lower = Lower(FileName);
+  if (!FormName.empty()) {
+    AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageFormUnit);
+  } else if (IsUnitFileName(lower) || lower.find(".dpr") != std::string::npos) {
+    AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageUnit);
+  }
+  ++unitIndex;
+  return true;
+}
+
+void ListDirectoryInto(OutlineTree& tree, OutlineNode* parent, const std::string& directory,
+                       std::set<FileIdentity>& entered) {
+  const std::optional<FileIdentity> identity = DirectoryIdentity(directory);
+  if (!identity || !entered.insert(*identity).second) return;
+  for (const DirectoryEntry& entry : ListDirectory(directory)) {
+    if (entry.name.starts_with('.')) continue;
+    if (entry.isDirectory) {
+      OutlineNode* child = AddBrowseNode(tree, parent, entry.name, -8, kImageFolder, false);
+      ListDirectoryInto(tree, child, JoinPath(directory, entry.name), entered);
+    } else if (IsUnitFileName(entry.name)) {
+      AddBrowseNode(tree, parent, entry.name, -5, kImageUnit);
+    }
+  }
+  tree.SortChildren(parent);
+}
+
+}  // namespace
+
+BrowseKind KindOf(const OutlineNode* node) {
+  const OutlineNode* parent = node->Parent();
+  switch (node->Data()) {
+    case -1:
+      return parent ? BrowseKind::Outline : BrowseKind::ProjectRoot;
+    case -2:
+      return parent ? BrowseKind::Outline : BrowseKind::ComponentsRoot;
+    case -3:
+      return parent ? BrowseKind::LibraryFolder : BrowseKind::LocalLibrariesRoot;
+    case -4:
+      return parent ? BrowseKind::Outline : BrowseKind::VclSourceRoot;
+    case -5:
+      return BrowseKind::SourceFile;
+    case -6:
+      return BrowseKind::PackageUnit;
+    case -7:
+      return BrowseKind::UsedUnit;
+    case -8:
+      return BrowseKind::Directory;
+    default:
+      break;
+  }
+  if (InRange(node->Data(), kProjectUnitData) && IsRoot(parent, kImageProject))
+    return BrowseKind::ProjectUnit;
+  if (InRange(node->Data(), kPackageData) && IsRoot(parent, kImagePackage))
+    return BrowseKind::Package;
+  return BrowseKind::Outline;
+}
+
+bool IsFileNode(const OutlineNode* node) {
+  switch (KindOf(node)) {
+    case BrowseKind::SourceFile:
+    case BrowseKind::PackageUnit:
+    case BrowseKind::UsedUnit:
+    case BrowseKind::ProjectUnit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<LineList> GetFileLines(const std::string& FileName, std::string* error) {
+  if (IDEHasBuffer(FileName)) return GetIDENamedBuffer(FileName);
+  const std::optional<std::string> onDisk = FindExistingFile(FileName);
+  if (!onDisk) return std::nullopt;
+  LineList lines;
+  std::string why;
+  if (!ReadSourceLines(*onDisk, &lines, &why)) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  return lines;
+}
+
+void AddProjectUnits(OutlineTree&, OutlineNode* root) {
+  unitIndex = 0;
+  if (TIToolServices* services = IDEToolServices())
+    services->EnumProjectUnits(AddProjectUnit, root);
+}
+
+std::vector<std::string> AddPackageNodes(OutlineTree& tree, OutlineNode* root) {
+  std::vector<std::string> files;
+  TIToolServices* services = IDEToolServices();
+  if (!services) return files;
+  TRegistry reg;
+  if (!reg.OpenKey(services->GetBaseRegistryKey() + "\\Known Packages", false)) return files;
+  for (const RegistryStringValue& value : reg.ReadStringValues()) {
+    AddBrowseNode(tree, root, value.text, kPackageData + static_cast<std::int32_t>(files.size()),
+                  kImagePackage);
+    files.push_back(value.name);
+  }
+  reg.CloseKey();
+  return files;
+}
+
+void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view directory,
+                 bool localLibraries) {
+  std::string listed(directory);
+  if (localLibraries && directory.find(kLibrarySeparator) != std::string_view::npos) {
+    const std::vector<std::string> items = ReadCommaText(directory);
+    if (items.size() > 1) {
+      // The library folders keep the configured order.
+      for (const std::string& item : items)
+        AddBrowseNode(tree, parent, item.substr(0, item.find(kLibrarySeparator)), -3, kImageFolder);
+      return;
+    }
+    const std::string item = items.empty() ? std::string() : items.front();
+    const std::size_t separator = item.find(kLibrarySeparator);
+    listed =
+        separator == std::string::npos ? item : item.substr(separator + kLibrarySeparator.size());
+  }
+  // An empty text would be the root of the file system, every level of it at once.
+  if (listed.empty()) return;
+  std::set<FileIdentity> entered;
+  ListDirectoryInto(tree, parent, listed, entered);
+}
+
+void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& lines) {
+  std::size_t k = 0;
+  while (k < lines.size() && !Lower(TrimBlanks(lines[k])).starts_with("contains")) ++k;
+  std::string clause;
+  for (++k; k < lines.size() && clause.find(';') == std::string::npos; ++k)
+    clause += TrimBlanks(lines[k]);
+  clause = clause.substr(0, clause.find(';'));
+  const std::vector<std::string> items = ReadCommaText(clause);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& item = items[i];
+    const char first = item.empty() ? '\0' : item[0];
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) continue;
+    AddBrowseNode(tree, package, item, -6, kImageUnit);
+    if (i + 1 < items.size() && Lower(items[i + 1]) == "in") i += 2;
+  }
+  tree.SortChildren(package);
+}
+
+}  // namespace veltrane
