@@ -79,10 +79,11 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   return true;
 }
 
-void TRegistry::CloseKey() {
+bool TRegistry::CloseKey() {
   open_ = false;
   keyPath_.clear();
   document_ = RegistryDocument();
+  return true;
 }
 
 const RegistryValue* TRegistry::Find(std::string_view name) const {

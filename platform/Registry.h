@@ -46,7 +46,8 @@ class TRegistry final {
   // missing key is created, which writes the store. Fails when the store cannot be parsed, when
   // the key is missing and may not or cannot be created.
   bool OpenKey(std::string_view key, bool canCreate);
-  void CloseKey();
+  // Ends the work on the open key; false when what was written to it could not be stored.
+  bool CloseKey();
   bool HasOpenKey() const { return open_; }
 
   // With no open key every value is absent. A value of another type than the one asked for
