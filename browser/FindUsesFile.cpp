@@ -1,12 +1,13 @@
 // Resolving a used unit with the window's directory lists and their index.
 #include "browser/UnitFiles.h"
 #include "navigator/FVeltrane.h"
+#include "platform/SoftAssert.h"
 #include "settings/FVeltraneOptions.h"
 
 namespace veltrane {
 
 std::string TVeltraneForm::FindUsesFile(const OutlineNode* Node) {
-  if (!Node) return {};
+  VELTRANE_ASSERT(Node, return {});
   // A list that comes out empty again changes nothing the index holds. The walks keep what
   // they read, so that the index reads no directory a second time.
   bool newList = false;
