@@ -1,5 +1,6 @@
 #include "settings/FVeltraneOptions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "expert/AboutVeltrane.h"
@@ -189,7 +190,7 @@ void TVeltraneOptions::MoveSelected(int step) {
   if (!LVLocalLibs.Selected() || to < 0 || to >= static_cast<int>(LVLocalLibs.Items.size())) return;
   LVToLLString();
   std::vector<std::string> entries = ReadCommaText(localLibPath);
-  if (to >= static_cast<int>(entries.size())) return;
+  if (std::max(from, to) >= static_cast<int>(entries.size())) return;
   std::swap(entries[static_cast<std::size_t>(from)], entries[static_cast<std::size_t>(to)]);
   localLibPath = WriteCommaText(entries);
   LLStringToLV();
