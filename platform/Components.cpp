@@ -85,6 +85,17 @@ TComponent* TForm::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
+bool TListView::EditCaption(int row) {
+  if (ReadOnly || !RowAt(row)) return false;
+  editing_ = row;
+  return true;
+}
+
+void TListView::EndEdit(std::string caption) {
+  if (IsEditing()) Items[static_cast<std::size_t>(editing_)].Caption = std::move(caption);
+  editing_ = -1;
+}
+
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }

@@ -94,6 +94,7 @@ class TLabel : public TControl {
  public:
   using TControl::TControl;
   TFont Font;
+  bool WordWrap = false;  // the caption breaks into lines at the label's width
 };
 
 class TStaticText : public TControl {
@@ -213,20 +214,36 @@ struct TListColumn {
   int Width = 0;
 };
 
+class TPopupMenu;
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
 class TListView : public TControl {
  public:
   explicit TListView(std::string name = {}) : TControl(std::move(name)) { Color = clWindow; }
   std::vector<TListColumn> Columns;
   std::vector<TListItem> Items;
-  int ItemIndex = -1;      // the selected row, -1 for none
-  bool IsEditing = false;  // a caption is being edited in place
+  int ItemIndex = -1;  // the selected row, -1 for none
+  TViewStyle ViewStyle = vsIcon;
   bool ShowColumnHeaders = true;
+  bool ColumnClick = true;  // the column headers act as buttons
   bool GridLines = false;
+  bool RowSelect = false;
+  bool HotTrack = false;
+  bool ReadOnly = false;              // no editing of captions in place
   TImageList* SmallImages = nullptr;  // shared, not owned
-  TListItem* Selected() {
-    return ItemIndex >= 0 && ItemIndex < static_cast<int>(Items.size()) ? &Items[ItemIndex]
-                                                                        : nullptr;
-  }
+  TPopupMenu* PopupMenu = nullptr;    // shared, not owned
+  TListItem* Selected() { return RowAt(ItemIndex); }
+
+  // Editing a row's caption in place, as the user starts it or EditCaption does; it ends with
+  // the text typed (EndEdit) or without a change (CancelEdit). Whoever replaces the rows ends it.
+  bool IsEditing() const { return editing_ >= 0 && editing_ < static_cast<int>(Items.size()); }
+  int EditingIndex() const { return IsEditing() ? editing_ : -1; }
+  // False when the list is read-only or there is no such row.
+  bool EditCaption(int row);
+  void EndEdit(std::string caption);
+  void CancelEdit() { editing_ = -1; }
+
   // The view shows nothing of a change until the last EndUpdate.
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate() {
@@ -235,7 +252,13 @@ class TListView : public TControl {
   bool Updating() const { return updateCount_ > 0; }
 
  private:
+  TListItem* RowAt(int row) {
+    return row >= 0 && row < static_cast<int>(Items.size()) ? &Items[static_cast<std::size_t>(row)]
+                                                            : nullptr;
+  }
+
   int updateCount_ = 0;
+  int editing_ = -1;
 };
 
 class TMenuItem : public TComponent {
@@ -267,7 +290,11 @@ class TPageControl : public TWinControl {
   using TWinControl::TWinControl;
   std::vector<TTabSheet*> Pages;
   int ActivePageIndex = 0;
+  bool HotTrack = false;  // a tab lights up under the mouse
 };
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
  public:
@@ -276,6 +303,9 @@ class TForm : public TWinControl {
   const std::string ClassName;
   int ClientWidth = 0;
   int ClientHeight = 0;
+  TFormBorderStyle BorderStyle = bsSizeable;  // bsDialog: fixed size, with a close box
+  TPosition Position = poDesigned;
+  bool ShowHint = false;  // the controls' hints show
   std::string HelpFile;
   TFont Font;
   TNotifyEvent OnShow;

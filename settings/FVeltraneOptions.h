@@ -11,6 +11,7 @@
 
 #include "parser/ParserSettings.h"
 #include "platform/Components.h"
+#include "platform/Keys.h"
 #include "settings/SettingsTable.h"
 
 namespace veltrane {
@@ -39,6 +40,19 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   void RBCustomClick(TObject* Sender);
   void EDPathChange(TObject* Sender);
   void RBParseAlwaysClick(TObject* Sender);  // for all five re-parse choices
+  void BBHelpClick(TObject* Sender);
+  // OK: applies the hot key, marks the options changed, stores every setting and closes; the
+  // dialog stays open when the hot key does not parse or the store fails.
+  void Button1Click(TObject* Sender);
+  // The local libraries list.
+  void BUAddClick(TObject* Sender);
+  void LVLocalLibsDblClick(TObject* Sender);  // also "Edit Entry Path"
+  void LVLocalLibsKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+  void PMLocalLibsPopup(TObject* Sender);
+  void MIEditNameClick(TObject* Sender);
+  void MIRemoveEntryClick(TObject* Sender);
+  void MIMoveUpClick(TObject* Sender);
+  void MIMoveDownClick(TObject* Sender);
 
   // The rows of LVLocalLibs from localLibPath, and localLibPath from the rows.
   void LLStringToLV();
@@ -54,30 +68,50 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   // The live value of a setting, as a consumer reads it and OK stores it.
   SettingValue Current(SettingId id) const;
 
+  // Each page opens with its text (PanelN holding LabelN) and names its sections in underlined
+  // labels.
   // Page "Class Parser".
   TPageControl PageControl{"PageControl"};
   TTabSheet TSParser{"TSParser"};
+  TPanel Panel1{"Panel1"};
+  TLabel Label1{"Label1"};
+  TLabel Label7{"Label7"};  // "Ignore/Include :"
   TCheckBox CBIgnoreForwards{"CBIgnoreForwards"};
   TCheckBox CBIgnoreEZInheritance{"CBIgnoreEZInheritance"};
   TCheckBox CBIncludeRecordsInClassTree{"CBIncludeRecordsInClassTree"};
+  TLabel Label8{"Label8"};  // "Mirror Entries :"
   TCheckBox CBShowScope{"CBShowScope"};
   TCheckBox CBShowMethodsUnder{"CBShowMethodsUnder"};
   // Page "Display".
   TTabSheet TSEntries{"TSEntries"};
+  TPanel Panel2{"Panel2"};
+  TLabel Label2{"Label2"};
+  TLabel Label9{"Label9"};  // "Caption Filters :"
   TCheckBox CBHideMethodKind{"CBHideMethodKind"};
   TCheckBox CBHideClassParameters{"CBHideClassParameters"};
+  TLabel Label10{"Label10"};                 // "Sorting :"
   TCheckBox CBSortTheNode{"CBSortTheNode"};  // holds CBSortTheNodes
   // Page "Veltrane UI".
   TTabSheet TSUI{"TSUI"};
+  TPanel Panel3{"Panel3"};
+  TLabel Label3{"Label3"};
+  TLabel Label11{"Label11"};  // "ShortCut Key :"
   TEdit EDShortCut{"EDShortCut"};
+  TLabel Label12{"Label12"};  // "Default Entry :"
   TComboBox CBDefaultEntry{"CBDefaultEntry"};
   TCheckBox CBRememberDrills{"CBRememberDrills"};
+  TLabel Label13{"Label13"};  // "Cosmetics :"
   TCheckBox CBHeight{"CBHeight"};
   TCheckBox CBToolBar{"CBToolBar"};  // holds ToolBar
+  TLabel Label14{"Label14"};         // "Behaviour :"
+  TLabel Label15{"Label15"};         // "A double-click on a node"
   TRadioButton RBWarpToCode{"RBWarpToCode"};
   TRadioButton RBExpand{"RBExpand"};
   // Page "VCL Path".
   TTabSheet TabSheet1{"TabSheet1"};
+  TPanel Panel4{"Panel4"};
+  TLabel Label4{"Label4"};
+  TLabel Label16{"Label16"};  // "Delphi VCL Source Path :"
   TRadioButton RBNone{"RBNone"};
   TRadioButton RBStandard{"RBStandard"};      // its caption is the Delphi 3 candidate path
   TRadioButton RBStandardD4{"RBStandardD4"};  // its caption is the Delphi 4 candidate path
@@ -85,6 +119,8 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   TEdit EDPath{"EDPath"};
   // Page "Local Libs".
   TTabSheet TSLocalLibs{"TSLocalLibs"};
+  TPanel Panel5{"Panel5"};
+  TLabel Label5{"Label5"};
   TListView LVLocalLibs{"LVLocalLibs"};
   TEdit EDNewEntry{"EDNewEntry"};
   TEdit EDNewPath{"EDNewPath"};
@@ -99,6 +135,9 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   TMenuItem MIRemoveEntry{"MIRemoveEntry"};
   // Page "Re-Parse"; each button's Tag is its CompareOption value.
   TTabSheet TabSheet2{"TabSheet2"};
+  TPanel Panel6{"Panel6"};
+  TLabel Label6{"Label6"};
+  TLabel Label17{"Label17"};  // "Re-Parse Comparison :"
   TRadioButton RBParseAlways{"RBParseAlways"};
   TRadioButton RBParse8000{"RBParse8000"};
   TRadioButton RBParse4000{"RBParse4000"};
@@ -116,6 +155,10 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   void Apply(SettingId id, const SettingValue& value);
   void DetectStandardVclPaths();
   void DisablePathEdit();
+  // The Delete key's question for the selected row, and its removal on Yes.
+  void AskRemoveSelected();
+  // Exchanges the selected row with the one `step` rows away, through localLibPath.
+  void MoveSelected(int step);
 
   int FHintHidePause = 0;
 };

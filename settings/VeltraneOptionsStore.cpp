@@ -174,6 +174,8 @@ void TVeltraneOptions::Apply(SettingId id, const SettingValue& value) {
   }
 }
 
+// All values go into one open key, which commits them when it closes: the store takes them all
+// or none. A failure is told to the user; the host goes on running.
 bool TVeltraneOptions::SaveSettings() {
   LVToLLString();
   TRegistry reg;
@@ -193,7 +195,8 @@ bool TVeltraneOptions::SaveSettings() {
         break;
     }
   }
-  reg.CloseKey();
+  const bool committed = reg.CloseKey();
+  stored = stored && committed;
   if (!stored) Toolkit().ShowMessage("Registry Access Fail : Software\\Veltrane");
   return stored;
 }

@@ -77,5 +77,29 @@ TEST(ComponentsTest, listView_selectedIsTheRowAtItemIndex) {
   EXPECT_EQ(list.Selected(), nullptr);
 }
 
+TEST(ComponentsTest, listView_editsANameInPlaceUntilEndedCancelledOrTheRowGoes) {
+  TListView list("LVLocalLibs");
+  list.Items = {{"Mine", {"/lib"}}, {"Old", {"/old"}}};
+  EXPECT_FALSE(list.EditCaption(2));
+  EXPECT_TRUE(list.EditCaption(1));
+  EXPECT_EQ(list.EditingIndex(), 1);
+  list.EndEdit("New name");
+  EXPECT_FALSE(list.IsEditing());
+  EXPECT_EQ(list.Items[1].Caption, "New name");
+
+  ASSERT_TRUE(list.EditCaption(0));
+  list.CancelEdit();
+  list.EndEdit("ignored");  // no edit is open
+  EXPECT_EQ(list.Items[0].Caption, "Mine");
+
+  ASSERT_TRUE(list.EditCaption(1));
+  list.Items.pop_back();
+  EXPECT_FALSE(list.IsEditing());
+  EXPECT_EQ(list.EditingIndex(), -1);
+
+  list.ReadOnly = true;
+  EXPECT_FALSE(list.EditCaption(0));
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -182,6 +182,14 @@ TEST_F(VeltraneOptionsTest, load_givesStoredValuesOrDefaults) {
        "",
        "\"LocalLibPath\"=\"/lib\"\n",
        {{"LocalLibPath", "/lib"}, {"Rows", "[LocalLibs|/lib]"}}},
+      {"legacy library path holding a blank is one directory",
+       "",
+       "\"LocalLibPath\"=\"/home/me/My Libs\"\n",
+       {{"LocalLibPath", "/home/me/My Libs"}, {"Rows", "[LocalLibs|/home/me/My Libs]"}}},
+      {"legacy library path holding a comma is one directory",
+       "",
+       "\"LocalLibPath\"=\"/a,b\"\n",
+       {{"LocalLibPath", "/a,b"}, {"Rows", "[LocalLibs|/a,b]"}}},
       {"entry beginning with the separator, directory holding it",
        "",
        "\"LocalLibPath\"=\"¤/lib,a¤/b¤c\"\n",
@@ -295,6 +303,7 @@ TEST_F(VeltraneOptionsTest, saveAfterLoad_storesNormalisedValues) {
     std::string saved;
   } cases[] = {
       {"\"LocalLibPath\"=\"/lib\"\n", "LocalLibPath", "LocalLibs¤/lib"},
+      {"\"LocalLibPath\"=\"/home/me/My Libs\"\n", "LocalLibPath", "\"LocalLibs¤/home/me/My Libs\""},
       {"\"LocalLibPath\"=\"\"\n", "LocalLibPath", ""},
       {"\"VCLPath\"=\"/OPT/D4/SOURCES\"\n", "VCLPath", "/opt/d4/Sources"},
       {"\"CompareOption\"=dword:00000007\n", "CompareOption", "0"},
@@ -356,6 +365,12 @@ TEST_F(VeltraneOptionsTest, vclPathChoices_actOnVclPathAtOnce) {
   EXPECT_EQ(vclPath, "C:\\Program Files\\Borland\\Delphi 4\\Sources");
   o.RBStandard.Click();
   EXPECT_EQ(vclPath, "C:\\Program Files\\Borland\\Delphi 3\\Source");
+  // The root directory keeps its "/": without it the path would mean no VCL source.
+  o.RBCustom.Click();
+  o.EDPath.SetText("/");
+  EXPECT_EQ(vclPath, "/");
+  o.EDPath.SetText("//");
+  EXPECT_EQ(vclPath, "/");
 }
 
 TEST_F(VeltraneOptionsTest, reparseChoices_setCompareOptionAtOnce) {

@@ -11,24 +11,6 @@ namespace veltrane::script {
 
 namespace {
 
-// The options dialog's list handlers are looked up by name, so that this compiles whether or
-// not the dialog has them yet.
-template <class Form>
-void ListKeyDown(Form& form, int& key, TShiftState shift) {
-  if constexpr (requires { form.LVLocalLibsKeyDown(&form.LVLocalLibs, key, shift); }) {
-    form.LVLocalLibsKeyDown(&form.LVLocalLibs, key, shift);
-  }
-}
-
-template <class Form>
-bool ListDblClick(Form& form) {
-  if constexpr (requires { form.LVLocalLibsDblClick(&form.LVLocalLibs); }) {
-    form.LVLocalLibsDblClick(&form.LVLocalLibs);
-    return true;
-  }
-  return false;
-}
-
 // The window the command acts in; none, after printing so, when no window is open.
 TForm* Window(Session& session) {
   TForm* form = session.ActiveForm();
@@ -46,6 +28,23 @@ bool Usable(const TControl& control) {
     if (!c->Enabled || !c->Visible) return false;
   }
   return true;
+}
+
+// A name edited in place ends when the user turns to anything else, keeping the name as it
+// stands.
+void EndInPlaceEdits(const TWinControl& parent) {
+  for (TControl* child : parent.Controls()) {
+    if (auto* list = dynamic_cast<TListView*>(child); list && list->IsEditing())
+      list->EndEdit(list->Items[static_cast<std::size_t>(list->EditingIndex())].Caption);
+    if (const auto* holder = dynamic_cast<const TWinControl*>(child)) EndInPlaceEdits(*holder);
+  }
+}
+
+// The window a command other than a key acts in, with any edit in place ended.
+TForm* WindowTurnedTo(Session& session) {
+  TForm* form = Window(session);
+  if (form) EndInPlaceEdits(*form);
+  return form;
 }
 
 TButton* DialogButton(const TWinControl& parent, bool cancel) {
@@ -76,12 +75,19 @@ void SendKey(TForm& form, const KeyStroke& stroke, int downs) {
     return;
   }
   // A dialog: its keyboard control first, then Enter and Escape for its default and cancel
-  // buttons.
+  // buttons; while the list edits a name in place, they end the edit instead.
   for (int k = 0; k < downs; ++k) {
     int key = stroke.key;
-    if (auto* options = dynamic_cast<TVeltraneOptions*>(&form))
-      ListKeyDown(*options, key, stroke.shift);
+    auto* options = dynamic_cast<TVeltraneOptions*>(&form);
+    if (options) options->LVLocalLibsKeyDown(&options->LVLocalLibs, key, stroke.shift);
     if (Closed(form)) return;
+    if (options && options->LVLocalLibs.IsEditing()) {
+      TListView& list = options->LVLocalLibs;
+      if (key == VK_RETURN)
+        list.EndEdit(list.Items[static_cast<std::size_t>(list.EditingIndex())].Caption);
+      if (key == VK_ESCAPE) list.CancelEdit();
+      continue;
+    }
     if (key == VK_RETURN || key == VK_ESCAPE) {
       if (TButton* button = DialogButton(form, key == VK_ESCAPE)) button->Click();
     }
@@ -148,7 +154,7 @@ OutlineNode* Node(Session& session, const TTreeView& tree, const std::string& pa
 template <class Act>
 void OnNode(Session& session, Words& words, Act act) {
   const std::string path = words.Rest();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (!form) return;
   TTreeView& tree = Navigator(session, *form)->TreeView;
   act(tree, Node(session, tree, path));
@@ -171,11 +177,10 @@ void Collapse(Session& session, Words& words) {
 
 void DblClick(Session& session, Words& words) {
   words.End();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (!form) return;
   if (auto* options = dynamic_cast<TVeltraneOptions*>(form)) {
-    if (!ListDblClick(*options))
-      session.Fail("the options dialog's list takes no double-click yet");
+    if (Usable(options->LVLocalLibs)) options->LVLocalLibsDblClick(&options->LVLocalLibs);
     return;
   }
   Navigator(session, *form)->TreeView.DblClick();
@@ -200,7 +205,7 @@ std::function<void()> ClickOf(TComponent* component) {
 void Click(Session& session, Words& words) {
   const std::string name = words.Expect("control name");
   words.End();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (!form) return;
   TComponent* component = Component(session, *form, name);
   const std::function<void()> click = ClickOf(component);
@@ -225,7 +230,7 @@ int Row(Session& session, const std::string& text, int count, bool noneAllowed) 
 void Set(Session& session, Words& words) {
   const std::string name = words.Expect("control name");
   const std::string value = words.Rest();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (!form) return;
   auto* control = dynamic_cast<TControl*>(Component(session, *form, name));
   if (!control) session.Fail(name + " cannot be set");
@@ -256,17 +261,20 @@ void Rename(Session& session, Words& words) {
   if (!list) session.Fail(name + " is no list view");
   const int row = Row(session, rowText, static_cast<int>(list->Items.size()), false);
   if (!Usable(*list)) return;
-  // Editing in place starts on the row the user clicks into, and ends with the new name.
-  list->ItemIndex = row;
-  list->IsEditing = true;
-  list->Items[static_cast<std::size_t>(row)].Caption = text;
-  list->IsEditing = false;
+  // An edit the add-in started on this row takes the name; otherwise the user clicks into the
+  // row's name, which ends any other edit and starts one here.
+  if (list->EditingIndex() != row) {
+    EndInPlaceEdits(*form);
+    list->ItemIndex = row;
+    if (!list->EditCaption(row)) return;
+  }
+  list->EndEdit(text);
 }
 
 void Popup(Session& session, Words& words) {
   const std::string name = words.Expect("popup menu name");
   words.End();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (!form) return;
   auto* menu = dynamic_cast<TPopupMenu*>(Component(session, *form, name));
   if (!menu) session.Fail(name + " is no popup menu");
@@ -280,12 +288,12 @@ void Popup(Session& session, Words& words) {
 
 void Close(Session& session, Words& words) {
   words.End();
-  if (TForm* form = Window(session)) form->Close();
+  if (TForm* form = WindowTurnedTo(session)) form->Close();
 }
 
 void Deactivate(Session& session, Words& words) {
   words.End();
-  TForm* form = Window(session);
+  TForm* form = WindowTurnedTo(session);
   if (form && form->OnDeactivate) form->OnDeactivate(form);
 }
 
