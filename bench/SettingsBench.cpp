@@ -1,0 +1,42 @@
+// Saving the seventeen settings into a store that also holds the host's keys, as the options
+// dialog's OK does.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "settings/FVeltraneOptions.h"
+#include "tests/support/AddinWorld.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+using namespace veltrane;
+
+// A store as a user's machine has it: the host's library and package keys before ours.
+std::string HostStore() {
+  std::string text =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0\\Library]\n"
+      "\"Search Path\"=\"$(DELPHI)\\\\Lib;$(DELPHI)\\\\Bin\"\n"
+      "\n[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0\\Known Packages]\n";
+  for (int k = 0; k < 40; ++k) {
+    text.append("\"/opt/d4/bin/package").append(std::to_string(k));
+    text.append(".bpl\"=\"Borland package ").append(std::to_string(k)).append("\"\n");
+  }
+  return text;
+}
+
+void BM_SaveSettings(benchmark::State& state) {
+  support::AddinWorld world;
+  support::WriteFile(world.dir / "user.reg", HostStore());
+  TVeltraneOptions options;
+  bool stored = true;
+  for (auto _ : state) stored = options.SaveSettings() && stored;
+  if (!stored) state.SkipWithError("SaveSettings failed");
+  state.counters["store_bytes"] =
+      static_cast<double>(support::ReadFile(world.dir / "user.reg").size());
+  FinalizeFVeltraneOptions();
+}
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
