@@ -1,5 +1,6 @@
 // Saving the seventeen settings into a store that also holds the host's keys, as the options
-// dialog's OK does.
+// dialog's OK does: with every value as stored (changed:0) and with one check box flipped
+// before each save (changed:1).
 
 #include <benchmark/benchmark.h>
 
@@ -31,12 +32,16 @@ void BM_SaveSettings(benchmark::State& state) {
   support::WriteFile(world.dir / "user.reg", HostStore());
   TVeltraneOptions options;
   bool stored = true;
-  for (auto _ : state) stored = options.SaveSettings() && stored;
+  const bool flip = state.range(0) != 0;
+  for (auto _ : state) {
+    if (flip) options.CBShowScope.SetChecked(!options.CBShowScope.Checked());
+    stored = options.SaveSettings() && stored;
+  }
   if (!stored) state.SkipWithError("SaveSettings failed");
   state.counters["store_bytes"] =
       static_cast<double>(support::ReadFile(world.dir / "user.reg").size());
   FinalizeFVeltraneOptions();
 }
-BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSettings)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
