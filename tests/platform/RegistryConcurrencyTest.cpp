@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/Registry.h"
@@ -102,6 +103,22 @@ TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
     ++valuesSeen;
   }
   EXPECT_GT(valuesSeen, 0);
+
+  // The killed writers are gone, so the next write removes the temporary files they left.
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      count += entry.path().filename().string().starts_with("user.reg.tmp.");
+    return count;
+  };
+  const int left = temporaries();
+  SetRegistryStore(HKEY_CURRENT_USER, store);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  ASSERT_TRUE(reg.WriteString("V", "after"));
+  EXPECT_TRUE(reg.CloseKey());
+  ResetRegistryStores();
+  EXPECT_EQ(temporaries(), 0) << left << " were left by the killed writers";
 }
 
 std::string WriterValue(int k) {

@@ -147,6 +147,87 @@ TEST_F(RegistryTest, write_keepsForeignKeysCommentsUnknownTypesAndLineEnds) {
             "\"Kept\"=dword:00000007\r\n");
 }
 
+// Lines others wrote keep their own ends; new lines take the first line's.
+TEST_F(RegistryTest, mixedLineEnds_eachLineKeepsItsOwn) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"CR LF store with LF lines of another tool",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Host]\n\"Name\"=\"host\"\n\n"
+       "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000001\n\"B\"=\"b\"\r\n",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Host]\n\"Name\"=\"host\"\n\n"
+       "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000002\n\"B\"=\"b\"\r\n"
+       "\"C\"=\"c\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\New]\r\n\"D\"=dword:00000004\r\n"},
+      {"LF store with CR LF lines",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000001\r\n\r\n",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000002\r\n"
+       "\"C\"=\"c\"\n\r\n[HKEY_CURRENT_USER\\Software\\New]\n\"D\"=dword:00000004\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(user, c.before);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+    ASSERT_TRUE(reg.WriteInteger("A", 2));
+    ASSERT_TRUE(reg.WriteString("C", "c"));
+    ASSERT_TRUE(reg.OpenKey("Software\\New", true));
+    ASSERT_TRUE(reg.WriteInteger("D", 4));
+    ASSERT_TRUE(reg.CloseKey());
+    EXPECT_EQ(ReadFile(user), c.after);
+  }
+}
+
+// As an import of the file would: a key's sections add up, the last line of a name counts.
+// A write to the key leaves one section, at the first one's place, and one line of each name,
+// at the first one's place with the last one's text. Keys not written keep their repeats.
+TEST_F(RegistryTest, repeatedKeysAndValues_readAsTheLastAndCollapseOnAWrite) {
+  WriteFile(user,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n"
+            "\"B\"=\"first\"\n\"a\"=dword:2\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n\"X\"=dword:00000001\n\"X\"=dword:00000002\n\n"
+            "[hkey_current_user\\software\\veltrane]\n; added by hand\n\"B\"=\"last\"\n"
+            "\"C\"=\"c\"\n\n[HKEY_CURRENT_USER\\Software\\Tail]\n");
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKey("Software\\Other", false));
+  EXPECT_EQ(other.ReadInteger("X"), 2);
+  other.CloseKey();
+
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_EQ(reg.ReadInteger("A"), 2);
+  EXPECT_EQ(reg.ReadString("B"), "last");
+  const std::vector<RegistryStringValue> strings = {{"B", "last"}, {"C", "c"}};
+  EXPECT_EQ(reg.ReadStringValues(), strings);
+  ASSERT_TRUE(reg.WriteInteger("A", 2));  // as it stands: its line stays as written
+  ASSERT_TRUE(reg.WriteInteger("D", 4));
+  ASSERT_TRUE(reg.CloseKey());
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"a\"=dword:2\n"
+            "\"B\"=\"last\"\n; added by hand\n\"C\"=\"c\"\n\"D\"=dword:00000004\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n\"X\"=dword:00000001\n\"X\"=dword:00000002\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Tail]\n");
+}
+
+// Saving settings the user did not change costs no rewrite and keeps the user's own spelling.
+TEST_F(RegistryTest, writingWhatIsStored_leavesTheFileAlone) {
+  const std::string before =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:1\n\"B\"=\"b\"\n";
+  WriteFile(user, before);
+  struct stat old {};
+  ASSERT_EQ(::stat(user.c_str(), &old), 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  ASSERT_TRUE(reg.WriteBool("a", true));
+  ASSERT_TRUE(reg.WriteString("B", "b"));
+  ASSERT_TRUE(reg.CloseKey());
+  struct stat now {};
+  ASSERT_EQ(::stat(user.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, old.st_ino);
+  EXPECT_EQ(ReadFile(user), before);
+}
+
 TEST_F(RegistryTest, createKey_appendsItAtTheEnd) {
   WriteFile(user, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"1\"");
   TRegistry reg;
