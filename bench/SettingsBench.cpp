@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/Registry.h"
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/AddinWorld.h"
 #include "tests/support/Files.h"
@@ -37,6 +38,12 @@ void BM_SaveSettings(benchmark::State& state) {
     if (flip) options.CBShowScope.SetChecked(!options.CBShowScope.Checked());
     stored = options.SaveSettings() && stored;
   }
+  // SaveSettings does not see a failed close, so the store must show the last save.
+  TRegistry reg;
+  if (!reg.OpenKey("Software\\Veltrane", false) ||
+      reg.ReadBool("CBShowScope") != options.CBShowScope.Checked())
+    stored = false;
+  reg.CloseKey();
   if (!stored) state.SkipWithError("SaveSettings failed");
   state.counters["store_bytes"] =
       static_cast<double>(support::ReadFile(world.dir / "user.reg").size());
