@@ -47,6 +47,7 @@ class RegistryDocument final {
   [[nodiscard]] static bool Parse(std::string_view text, RegistryDocument* document,
                                   std::string* err);
 
+  // The document as text, each line with its own line end.
   std::string Text() const;
 
   // Key paths and value names compare without regard to ASCII letter case. A path is the full
