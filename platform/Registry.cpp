@@ -3,8 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/AsciiText.h"
 #include "platform/RegistryStoreFile.h"
 
 namespace veltrane {
@@ -49,6 +51,10 @@ void ResetRegistryStores() {
   StoreOverride(HKEY_LOCAL_MACHINE).reset();
 }
 
+TRegistry::~TRegistry() {
+  CloseKey();
+}
+
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   CloseKey();
   while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
@@ -72,6 +78,7 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
         &document, &err);
     if (!created) return false;
   }
+  writable_ = store.writable && CheckStoreWritable(store.path, &err);
   document_ = std::move(document);
   store_ = std::move(store);
   keyPath_ = std::move(path);
@@ -79,11 +86,30 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   return true;
 }
 
-bool TRegistry::CloseKey() {
+bool TRegistry::CloseKey(std::string* err) {
+  if (!open_) return true;
+  bool stored = true;
+  if (!pending_.empty()) {
+    RegistryDocument current;
+    std::string why;
+    stored = UpdateStoreFile(
+        store_.path,
+        [&](RegistryDocument& document) {
+          bool changed = false;
+          for (const NamedRegistryValue& write : pending_) {
+            if (document.SetValue(keyPath_, write.name, write.value)) changed = true;
+          }
+          return changed;
+        },
+        &current, &why);
+    if (!stored && err) *err = std::move(why);
+  }
   open_ = false;
+  writable_ = false;
   keyPath_.clear();
   document_ = RegistryDocument();
-  return true;
+  pending_.clear();
+  return stored;
 }
 
 const RegistryValue* TRegistry::Find(std::string_view name) const {
@@ -122,15 +148,16 @@ std::vector<RegistryStringValue> TRegistry::ReadStringValues() const {
 }
 
 bool TRegistry::Write(std::string_view name, const RegistryValue& value) {
-  if (!open_ || !store_.writable) return false;
-  std::string err;
-  return UpdateStoreFile(
-      store_.path,
-      [&](RegistryDocument& document) {
-        document.SetValue(keyPath_, name, value);
-        return true;
-      },
-      &document_, &err);
+  if (!open_ || !writable_) return false;
+  document_.SetValue(keyPath_, name, value);
+  const auto written = std::find_if(pending_.begin(), pending_.end(), [name](const auto& write) {
+    return SameText(write.name, name);
+  });
+  if (written != pending_.end())
+    written->value = value;
+  else
+    pending_.push_back({std::string(name), value});
+  return true;
 }
 
 bool TRegistry::WriteBool(std::string_view name, bool value) {

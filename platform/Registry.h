@@ -38,16 +38,27 @@ struct RegistryStringValue {
   bool operator==(const RegistryStringValue&) const = default;
 };
 
+// The writes made while a key is open are collected (reads of the key see them) and stored
+// when the key is closed, as one rewrite of the store: all of them or, when that fails, none.
 class TRegistry final {
  public:
   RegistryRoot RootKey = HKEY_CURRENT_USER;
 
-  // Opens a key below RootKey ("Software\Veltrane"; a leading "\" is allowed). With canCreate a
-  // missing key is created, which writes the store. Fails when the store cannot be parsed, when
-  // the key is missing and may not or cannot be created.
+  TRegistry() = default;
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+  // Closes the open key, storing its writes.
+  ~TRegistry();
+
+  // Opens a key below RootKey ("Software\Veltrane"; a leading "\" is allowed), closing the open
+  // one first (call CloseKey to learn whether its writes were stored). With canCreate a missing
+  // key is created in the store at once. Fails when the store cannot be parsed, when the key is
+  // missing and may not or cannot be created.
   bool OpenKey(std::string_view key, bool canCreate);
-  // Ends the work on the open key; false when what was written to it could not be stored.
-  bool CloseKey();
+  // Stores the open key's writes: the store is read again under its lock, these values are
+  // set in it, the values others wrote meanwhile stay. False, with "PATH: why" in *err when
+  // given, when they could not be stored; the store is then as it was.
+  bool CloseKey(std::string* err = nullptr);
   bool HasOpenKey() const { return open_; }
 
   // With no open key every value is absent. A value of another type than the one asked for
@@ -59,8 +70,8 @@ class TRegistry final {
   // The key's string values in store order; values of other types are left out.
   std::vector<RegistryStringValue> ReadStringValues() const;
 
-  // Each write changes the one value in the store at once; false when it could not be stored
-  // (no open key, a read-only or unparseable store, a failed write).
+  // True when the value is taken for storing at CloseKey; false with no open key or a store
+  // that may not be written (the machine's, or one its owner made read-only).
   bool WriteBool(std::string_view name, bool value);
   bool WriteInteger(std::string_view name, std::int32_t value);
   bool WriteString(std::string_view name, std::string_view value);
@@ -70,9 +81,11 @@ class TRegistry final {
   bool Write(std::string_view name, const RegistryValue& value);
 
   bool open_ = false;
+  bool writable_ = false;
   RegistryStoreLocation store_;
-  std::string keyPath_;        // full path, root included
-  RegistryDocument document_;  // the store as of the last open or write
+  std::string keyPath_;                      // full path, root included
+  RegistryDocument document_;                // the store as of the open, with the writes since
+  std::vector<NamedRegistryValue> pending_;  // the writes since the open, each name once
 };
 
 }  // namespace veltrane

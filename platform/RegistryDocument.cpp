@@ -149,33 +149,43 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
     return true;
   }
 
-  std::vector<std::string_view> lines;
+  struct PhysicalLine {
+    std::string_view text;
+    std::string_view end;
+  };
+  std::vector<PhysicalLine> lines;
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
+    std::string_view lineEnd = end < text.size() ? "\n" : "";
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
-      if (lines.empty()) doc.crlf_ = true;
+      if (!lineEnd.empty()) lineEnd = "\r\n";
     }
-    lines.push_back(line);
+    lines.push_back({line, lineEnd});
     pos = end + 1;
   }
+  doc.crlf_ = lines[0].end == "\r\n";
 
   auto fail = [&](std::size_t index, const std::string& why) {
     *err = "line " + std::to_string(index + 1) + ": " + why;
     return false;
   };
-  if (TrimBlanks(lines[0]) != kHeader) return fail(0, "the store does not begin with REGEDIT4");
-  doc.preamble_[0].raw = lines[0];
+  if (TrimBlanks(lines[0].text) != kHeader)
+    return fail(0, "the store does not begin with REGEDIT4");
+  doc.preamble_[0].raw = lines[0].text;
+  doc.preamble_[0].end = lines[0].end;
 
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
+    const std::string_view line = lines[k].text;
     const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (trimmed.back() != ']') return fail(k, "a key line without its closing \"]\"");
+      Line header = Line::Raw(std::string(line));
+      header.end = lines[k].end;
       doc.keys_.push_back(
-          {std::string(trimmed.substr(1, trimmed.size() - 2)), std::string(line), {}});
+          {std::string(trimmed.substr(1, trimmed.size() - 2)), std::move(header), {}});
       continue;
     }
     Line entry = Line::Raw(std::string(line));
@@ -189,12 +199,13 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
       entry.isValue = true;
       // A hex value continues on the next line after a trailing backslash.
       if (entry.value.type == RegistryValueType::Other) {
-        while (TrimBlanks(lines[k]).ends_with('\\') && k + 1 < lines.size()) {
-          entry.raw += '\n';
-          entry.raw += lines[++k];
+        while (TrimBlanks(lines[k].text).ends_with('\\') && k + 1 < lines.size()) {
+          entry.raw += lines[k].end;
+          entry.raw += lines[++k].text;
         }
       }
     }
+    entry.end = lines[k].end;
     doc.LastLines().push_back(std::move(entry));
   }
   *document = std::move(doc);
@@ -202,21 +213,16 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
 }
 
 std::string RegistryDocument::Text() const {
-  const std::string_view eol = crlf_ ? "\r\n" : "\n";
+  const std::string_view newLine = crlf_ ? "\r\n" : "\n";
   std::string out(bom_ ? kBom : "");
-  auto emit = [&](const std::string& raw) {
-    for (const char c : raw) {
-      if (c == '\n')
-        out += eol;
-      else
-        out += c;
-    }
-    out += eol;
+  auto emit = [&](const Line& line) {
+    out += line.raw;
+    out += line.end.empty() ? newLine : line.end;
   };
-  for (const Line& line : preamble_) emit(line.raw);
+  for (const Line& line : preamble_) emit(line);
   for (const Key& key : keys_) {
     emit(key.header);
-    for (const Line& line : key.lines) emit(line.raw);
+    for (const Line& line : key.lines) emit(line);
   }
   return out;
 }
@@ -243,59 +249,115 @@ bool RegistryDocument::HasKey(std::string_view path) const {
 void RegistryDocument::AddKey(std::string_view path) {
   if (HasKey(path)) return;
   std::vector<Line>& last = LastLines();
-  const std::string& lastRaw = last.empty() ? keys_.back().header : last.back().raw;
+  const std::string& lastRaw = last.empty() ? keys_.back().header.raw : last.back().raw;
   if (!IsBlankLine(lastRaw)) last.push_back(Line{});
   std::string header;
   header.reserve(path.size() + 2);
   header += '[';
   header += path;
   header += ']';
-  keys_.push_back({std::string(path), std::move(header), {}});
+  keys_.push_back({std::string(path), Line::Raw(std::move(header)), {}});
 }
 
 const RegistryValue* RegistryDocument::FindValue(std::string_view path,
                                                  std::string_view name) const {
-  const Key* key = FindKey(path);
-  if (!key) return nullptr;
-  for (const Line& line : key->lines) {
-    if (line.isValue && SameText(line.name, name)) return &line.value;
+  const RegistryValue* found = nullptr;
+  for (const Key& key : keys_) {
+    if (!SameText(key.path, path)) continue;
+    for (const Line& line : key.lines) {
+      if (line.isValue && SameText(line.name, name)) found = &line.value;
+    }
   }
-  return nullptr;
+  return found;
 }
 
 std::vector<NamedRegistryValue> RegistryDocument::Values(std::string_view path) const {
   std::vector<NamedRegistryValue> values;
-  if (const Key* key = FindKey(path)) {
-    for (const Line& line : key->lines) {
-      if (line.isValue) values.push_back({line.name, line.value});
+  for (const Key& key : keys_) {
+    if (!SameText(key.path, path)) continue;
+    for (const Line& line : key.lines) {
+      if (!line.isValue) continue;
+      const auto seen = std::find_if(values.begin(), values.end(), [&](const auto& named) {
+        return SameText(named.name, line.name);
+      });
+      if (seen == values.end())
+        values.push_back({line.name, line.value});
+      else
+        seen->value = line.value;
     }
   }
   return values;
 }
 
-void RegistryDocument::SetValue(std::string_view path, std::string_view name,
+namespace {
+
+// After the last non-blank line, so that the blank line before the next key stays put.
+template <typename Lines>
+auto AfterLastContent(Lines& lines) {
+  return std::find_if(lines.rbegin(), lines.rend(),
+                      [](const auto& line) { return !IsBlankLine(line.raw); })
+      .base();
+}
+
+}  // namespace
+
+RegistryDocument::Key* RegistryDocument::JoinKey(std::string_view path, bool* changed) {
+  Key* first = FindKey(path);
+  if (!first) return nullptr;
+  const std::size_t firstIndex = static_cast<std::size_t>(first - keys_.data());
+  for (std::size_t k = keys_.size() - 1; k > firstIndex; --k) {
+    if (!SameText(keys_[k].path, path)) continue;
+    // The later section's own blank tail goes with it; the lines before its header stay, as
+    // they part the keys around it.
+    std::vector<Line>& later = keys_[k].lines;
+    later.erase(AfterLastContent(later), later.end());
+    std::vector<Line>& lines = keys_[firstIndex].lines;
+    lines.insert(AfterLastContent(lines), std::make_move_iterator(later.begin()),
+                 std::make_move_iterator(later.end()));
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(k));
+    *changed = true;
+  }
+  std::vector<Line>& lines = keys_[firstIndex].lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].isValue) continue;
+    const std::string name = lines[i].name;
+    auto repeats = [&](const Line& line) { return line.isValue && SameText(line.name, name); };
+    const auto after = lines.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+    const auto last = std::find_if(lines.rbegin(), std::make_reverse_iterator(after), repeats);
+    if (last == std::make_reverse_iterator(after)) continue;
+    Line kept = *last;
+    kept.end = lines[i].end;
+    lines.erase(std::remove_if(after, lines.end(), repeats), lines.end());
+    lines[i] = std::move(kept);
+    *changed = true;
+  }
+  return &keys_[firstIndex];
+}
+
+bool RegistryDocument::SetValue(std::string_view path, std::string_view name,
                                 const RegistryValue& value) {
-  Key* key = FindKey(path);
+  bool changed = false;
+  Key* key = JoinKey(path, &changed);
   if (!key) {
     AddKey(path);
     key = &keys_.back();
   }
   for (Line& line : key->lines) {
     if (line.isValue && SameText(line.name, name)) {
+      if (line.value == value) return changed;
       line.value = value;
       line.raw = FormatValueLine(line.name, value);
-      return;
+      return true;
     }
   }
-  // After the key's last non-blank line, so that the blank line before the next key stays put.
-  auto at = std::find_if(key->lines.rbegin(), key->lines.rend(), [](const Line& line) {
-              return !IsBlankLine(line.raw);
-            }).base();
-  key->lines.insert(at, Line{FormatValueLine(name, value), true, std::string(name), value});
+  key->lines.insert(AfterLastContent(key->lines),
+                    Line{FormatValueLine(name, value), {}, true, std::string(name), value});
+  return true;
 }
 
 bool RegistryDocument::RemoveValue(std::string_view path, std::string_view name) {
-  Key* key = FindKey(path);
+  bool joined = false;
+  Key* key = JoinKey(path, &joined);
   if (!key) return false;
   const auto found = std::find_if(key->lines.begin(), key->lines.end(), [name](const Line& line) {
     return line.isValue && SameText(line.name, name);

@@ -2,7 +2,13 @@
 // The text of a registry store file in the format of registry exports: a first line "REGEDIT4",
 // then keys as "[FULL\KEY\PATH]" sections holding "Name"=dword:0000000a and "Name"="text" lines.
 // Everything it does not interpret (comments, default values, other value types, odd lines)
-// is kept byte for byte, so a rewrite changes only the values that were set.
+// is kept byte for byte, each line with its own line end, so a rewrite changes only the values
+// that were set. New lines take the line end of the first line (LF for a new store).
+//
+// A hand-edited store may repeat a key or a value. It reads as an import of the file would:
+// the sections of a key add up, and of a value named twice the last one counts. Setting a
+// value of such a key leaves one of each: the key's later sections join its first, and a
+// repeated value stays at the place of its first line with the text of its last.
 
 #include <cstdint>
 #include <string>
@@ -41,7 +47,7 @@ class RegistryDocument final {
   [[nodiscard]] static bool Parse(std::string_view text, RegistryDocument* document,
                                   std::string* err);
 
-  // The document as text, with the line ends it was read with (LF for a new store).
+  // The document as text, each line with its own line end.
   std::string Text() const;
 
   // Key paths and value names compare without regard to ASCII letter case. A path is the full
@@ -50,18 +56,22 @@ class RegistryDocument final {
   // Appends the key at the end of the document unless it is there already.
   void AddKey(std::string_view path);
 
+  // The last line of that name in the key's sections.
   const RegistryValue* FindValue(std::string_view path, std::string_view name) const;
-  // The key's named values in the order they stand; empty for a missing key.
+  // The key's named values, each once, in the order of their first lines; empty for a missing
+  // key.
   std::vector<NamedRegistryValue> Values(std::string_view path) const;
-  // A changed value keeps its place and its stored name; a new one goes at the end of its key,
-  // and a missing key is added first.
-  void SetValue(std::string_view path, std::string_view name, const RegistryValue& value);
-  // Removes the value's line from its key; false when the key has no such value.
+  // A changed value keeps its place, its stored name and its line end; a new one goes at the
+  // end of its key, and a missing key is added first. True when the text changed: setting the
+  // value a key already holds, once, leaves its line as it was written.
+  bool SetValue(std::string_view path, std::string_view name, const RegistryValue& value);
+  // Removes the value from its key; false when the key has no such value.
   bool RemoveValue(std::string_view path, std::string_view name);
 
  private:
   struct Line {
-    std::string raw;  // may span several physical lines (a continued hex value)
+    std::string raw;  // without its end; a continued hex value holds its inner line ends
+    std::string end;  // "\n", "\r\n", or empty: the document's own (new lines, a last line)
     bool isValue = false;
     std::string name;
     RegistryValue value;
@@ -73,16 +83,18 @@ class RegistryDocument final {
   };
   struct Key {
     std::string path;
-    std::string header;
+    Line header;
     std::vector<Line> lines;  // everything up to the next section line
   };
 
   Key* FindKey(std::string_view path);
   const Key* FindKey(std::string_view path) const;
+  // The key's one section, its repeats joined into it; true in *changed when there were any.
+  Key* JoinKey(std::string_view path, bool* changed);
   std::vector<Line>& LastLines();
 
   bool bom_ = false;
-  bool crlf_ = false;
+  bool crlf_ = false;           // the first line ends in CR LF
   std::vector<Line> preamble_;  // the header line and whatever stands before the first key
   std::vector<Key> keys_;
 };

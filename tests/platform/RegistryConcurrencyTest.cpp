@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/Registry.h"
@@ -101,6 +103,67 @@ TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
     ++valuesSeen;
   }
   EXPECT_GT(valuesSeen, 0);
+
+  // The killed writers are gone, so the next write removes the temporary files they left.
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      count += entry.path().filename().string().starts_with("user.reg.tmp.");
+    return count;
+  };
+  const int left = temporaries();
+  SetRegistryStore(HKEY_CURRENT_USER, store);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+  ASSERT_TRUE(reg.WriteString("V", "after"));
+  EXPECT_TRUE(reg.CloseKey());
+  ResetRegistryStores();
+  EXPECT_EQ(temporaries(), 0) << left << " were left by the killed writers";
+}
+
+std::string WriterValue(int k) {
+  std::string name(1, 'W');
+  return name.append(std::to_string(k));
+}
+
+// Someone else (a cleaner, a sync tool) keeps deleting the lock file while eight writers run.
+// Each writer checks its own value after every write; in the end every writer's last write must
+// stand.
+TEST(RegistryConcurrencyTest, lockFileDeletedByOthers_noWriteIsLost) {
+  TempDir dir;
+  const std::string store = dir / "user.reg";
+  WriteFile(store, kForeign);
+  std::atomic<bool> stop = false;
+  int deletions = 0;
+  std::thread deleter([&] {
+    const std::string lock = store + ".lock";
+    while (!stop) {
+      deletions += ::unlink(lock.c_str()) == 0;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  constexpr int kWriters = 8;
+  constexpr int kWrites = 40;
+  std::vector<pid_t> writers;
+  for (int k = 0; k < kWriters; ++k) {
+    writers.push_back(StartWriter(store, WriterValue(k), "count", std::to_string(kWrites)));
+  }
+  int failed = 0;
+  for (const pid_t pid : writers) failed += pid <= 0 || WaitExit(pid) != 0;
+  stop = true;
+  deleter.join();
+
+  RegistryDocument document;
+  std::string err;
+  ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
+  int lost = 0;
+  for (int k = 0; k < kWriters; ++k) {
+    const RegistryValue* value = document.FindValue(kKey, WriterValue(k));
+    lost += !value || value->dword != kWrites;
+  }
+  EXPECT_GT(deletions, kWriters);  // the lock file went again and again while they wrote
+  EXPECT_EQ(failed, 0) << "writers that saw a write of theirs missing";
+  EXPECT_EQ(lost, 0) << "writers whose last write is not in the store\n" << document.Text();
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/RegistryStoreFile.h"
 #include "tests/support/Files.h"
@@ -57,6 +61,8 @@ TEST_F(RegistryTest, writes_storeValuesInExportFormatAndReadBack) {
   EXPECT_TRUE(reg.WriteString("Path", "C:\\Lib \"x\"\nnext"));
   EXPECT_TRUE(reg.WriteString("Empty", ""));
   EXPECT_TRUE(reg.WriteInteger("ten", 11));  // names ignore case: changes Ten in place
+  // The writes reach the store when the key closes.
+  ASSERT_TRUE(reg.CloseKey());
   EXPECT_EQ(ReadFile(user),
             "REGEDIT4\n"
             "\n"
@@ -118,6 +124,7 @@ TEST_F(RegistryTest, write_keepsForeignKeysCommentsUnknownTypesAndLineEnds) {
   ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
   ASSERT_TRUE(reg.WriteBool("CBShowScope", true));
   ASSERT_TRUE(reg.WriteString("LocalLibPath", "new"));
+  ASSERT_TRUE(reg.CloseKey());  // which stores the writes
   EXPECT_EQ(ReadFile(user),
             "REGEDIT4\r\n"
             "; written by the host\r\n"
@@ -140,11 +147,93 @@ TEST_F(RegistryTest, write_keepsForeignKeysCommentsUnknownTypesAndLineEnds) {
             "\"Kept\"=dword:00000007\r\n");
 }
 
+// Lines others wrote keep their own ends; new lines take the first line's.
+TEST_F(RegistryTest, mixedLineEnds_eachLineKeepsItsOwn) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"CR LF store with LF lines of another tool",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Host]\n\"Name\"=\"host\"\n\n"
+       "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000001\n\"B\"=\"b\"\r\n",
+       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Host]\n\"Name\"=\"host\"\n\n"
+       "[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000002\n\"B\"=\"b\"\r\n"
+       "\"C\"=\"c\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\New]\r\n\"D\"=dword:00000004\r\n"},
+      {"LF store with CR LF lines",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000001\r\n\r\n",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\r\n\"A\"=dword:00000002\r\n"
+       "\"C\"=\"c\"\n\r\n[HKEY_CURRENT_USER\\Software\\New]\n\"D\"=dword:00000004\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(user, c.before);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+    ASSERT_TRUE(reg.WriteInteger("A", 2));
+    ASSERT_TRUE(reg.WriteString("C", "c"));
+    ASSERT_TRUE(reg.OpenKey("Software\\New", true));
+    ASSERT_TRUE(reg.WriteInteger("D", 4));
+    ASSERT_TRUE(reg.CloseKey());
+    EXPECT_EQ(ReadFile(user), c.after);
+  }
+}
+
+// As an import of the file would: a key's sections add up, the last line of a name counts.
+// A write to the key leaves one section, at the first one's place, and one line of each name,
+// at the first one's place with the last one's text. Keys not written keep their repeats.
+TEST_F(RegistryTest, repeatedKeysAndValues_readAsTheLastAndCollapseOnAWrite) {
+  WriteFile(user,
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n"
+            "\"B\"=\"first\"\n\"a\"=dword:2\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n\"X\"=dword:00000001\n\"X\"=dword:00000002\n\n"
+            "[hkey_current_user\\software\\veltrane]\n; added by hand\n\"B\"=\"last\"\n"
+            "\"C\"=\"c\"\n\n[HKEY_CURRENT_USER\\Software\\Tail]\n");
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKey("Software\\Other", false));
+  EXPECT_EQ(other.ReadInteger("X"), 2);
+  other.CloseKey();
+
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  EXPECT_EQ(reg.ReadInteger("A"), 2);
+  EXPECT_EQ(reg.ReadString("B"), "last");
+  const std::vector<RegistryStringValue> strings = {{"B", "last"}, {"C", "c"}};
+  EXPECT_EQ(reg.ReadStringValues(), strings);
+  ASSERT_TRUE(reg.WriteInteger("A", 2));  // as it stands: its line stays as written
+  ASSERT_TRUE(reg.WriteInteger("D", 4));
+  ASSERT_TRUE(reg.CloseKey());
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"a\"=dword:2\n"
+            "\"B\"=\"last\"\n; added by hand\n\"C\"=\"c\"\n\"D\"=dword:00000004\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n\"X\"=dword:00000001\n\"X\"=dword:00000002\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Tail]\n");
+}
+
+// Saving settings the user did not change costs no rewrite and keeps the user's own spelling.
+TEST_F(RegistryTest, writingWhatIsStored_leavesTheFileAlone) {
+  const std::string before =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:1\n\"B\"=\"b\"\n";
+  WriteFile(user, before);
+  struct stat old {};
+  ASSERT_EQ(::stat(user.c_str(), &old), 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  ASSERT_TRUE(reg.WriteBool("a", true));
+  ASSERT_TRUE(reg.WriteString("B", "b"));
+  ASSERT_TRUE(reg.CloseKey());
+  struct stat now {};
+  ASSERT_EQ(::stat(user.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, old.st_ino);
+  EXPECT_EQ(ReadFile(user), before);
+}
+
 TEST_F(RegistryTest, createKey_appendsItAtTheEnd) {
   WriteFile(user, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"1\"");
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
   ASSERT_TRUE(reg.WriteInteger("CompareOption", 2));
+  ASSERT_TRUE(reg.CloseKey());  // which stores the write
   EXPECT_EQ(ReadFile(user),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"1\"\n"
             "\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"CompareOption\"=dword:00000002\n");
@@ -208,29 +297,116 @@ TEST_F(RegistryTest, fifoAsTheStore_failsAtOnceWithAMessage) {
   EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
 }
 
-// What a writer killed before its rename leaves behind, or someone else put there.
-TEST_F(RegistryTest, leftoverTemporaryFile_isReplacedNeverWrittenThrough) {
-  const std::string temporary = user + ".tmp";
-  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
-  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
-  ASSERT_EXIT(
-      {
-        ::alarm(10);
-        TRegistry reg;
-        std::exit(reg.OpenKey("Software\\Veltrane", true) && reg.WriteBool("A", true) ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(RegistryTest, writesOfAnOpenKey_areReadBackAndStoredTogetherAtClose) {
+  const std::string before =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n";
+  WriteFile(user, before);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
+  ASSERT_TRUE(reg.WriteInteger("A", 2));
+  ASSERT_TRUE(reg.WriteString("B", "b"));
+  ASSERT_TRUE(reg.WriteString("b", "bb"));
+  EXPECT_EQ(reg.ReadInteger("A"), 2);
+  EXPECT_EQ(reg.ReadString("B"), "bb");
+  const std::vector<RegistryStringValue> strings = {{"B", "bb"}};
+  EXPECT_EQ(reg.ReadStringValues(), strings);
+  EXPECT_EQ(ReadFile(user), before);
+  {
+    // Someone else stores a value of the same key meanwhile, and sees none of ours.
+    TRegistry other;
+    ASSERT_TRUE(other.OpenKey("Software\\Veltrane", false));
+    EXPECT_EQ(other.ReadInteger("A"), 1);
+    EXPECT_FALSE(other.ValueExists("B"));
+    ASSERT_TRUE(other.WriteInteger("C", 3));
+    ASSERT_TRUE(other.CloseKey());
+  }
+  std::string err;
+  ASSERT_TRUE(reg.CloseKey(&err)) << err;
   EXPECT_EQ(ReadFile(user),
-            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n");
-  EXPECT_FALSE(std::filesystem::exists(temporary));
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000002\n"
+            "\"C\"=dword:00000003\n\"B\"=\"bb\"\n");
+  EXPECT_FALSE(reg.WriteInteger("A", 4));  // no open key
 }
 
-TEST_F(RegistryTest, storeBrokenAfterOpen_writeFailsAndLeavesIt) {
-  TRegistry reg;
-  ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
-  WriteFile(user, "broken");
-  EXPECT_FALSE(reg.WriteInteger("A", 1));
-  EXPECT_EQ(ReadFile(user), "broken");
+TEST_F(RegistryTest, destructorAndOpeningAnotherKey_storeTheOpenKeysWrites) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", true));
+    ASSERT_TRUE(reg.WriteBool("A", true));
+    ASSERT_TRUE(reg.OpenKey("Software\\Other", true));
+    EXPECT_EQ(ReadFile(user),
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n"
+              "\n[HKEY_CURRENT_USER\\Software\\Other]\n");
+    ASSERT_TRUE(reg.WriteString("B", "b"));
+  }
+  EXPECT_EQ(ReadFile(user),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n"
+            "\n[HKEY_CURRENT_USER\\Software\\Other]\n\"B\"=\"b\"\n");
+}
+
+// The store turns unwritable between the open and the close, in ways that stop root as well.
+// Each case runs in a child: one of them lowers the child's file size limit.
+TEST_F(RegistryTest, storeUnwritableAtClose_closeFailsAndNothingIsStored) {
+  const std::string folder = std::filesystem::path(user).parent_path();
+  const std::string moved = folder + ".moved";
+  const std::string before =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000001\n";
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string storeAfter;  // where the old store is then
+    std::string bytesAfter;
+    const char* why;  // the end of CloseKey's message, as a pattern
+  } cases[] = {
+      {"turned unparseable", [&] { WriteFile(user, "broken"); }, user, "broken",
+       ", line 1: the store does not begin with REGEDIT4"},
+      {"made read-only", [&] { ::chmod(user.c_str(), 0444); }, user, before,
+       ": read-only \\(mode 0444\\)"},
+      {"its folder moved away and a file put in its place",
+       [&] {
+         std::filesystem::rename(folder, moved);
+         WriteFile(folder, "");
+       },
+       moved + "/user.reg", before, ": cannot look up: Not a directory"},
+      {"a file size limit below the new store",
+       [&] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         ::getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = before.size();
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       user, before, ": cannot write: File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(moved);
+    WriteFile(user, before);
+    EXPECT_EXIT(
+        {
+          ::alarm(10);
+          TRegistry reg;
+          if (!reg.OpenKey("Software\\Veltrane", false)) std::exit(2);
+          if (!reg.WriteInteger("A", 2) || !reg.WriteString("B", std::string(100, 'b')))
+            std::exit(3);
+          c.spoil();
+          std::string err;
+          const bool stored = reg.CloseKey(&err);
+          rlimit limit{};  // the message must not meet the file size limit
+          ::getrlimit(RLIMIT_FSIZE, &limit);
+          limit.rlim_cur = limit.rlim_max;
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          std::fprintf(stderr, "[%s]\n", err.c_str());
+          std::exit(stored ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), std::string("\\[/.*") + c.why + "\\]");
+    EXPECT_EQ(ReadFile(c.storeAfter), c.bytesAfter);
+    // Nothing of the failed write is left beside it.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(c.storeAfter).parent_path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(RegistryTest, machineStore_isReadOnly) {

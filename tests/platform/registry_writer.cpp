@@ -22,11 +22,17 @@ int main(int argc, char** argv) {
   const std::string mode = argv[3];
   const long n = std::atol(argv[4]);
   SetRegistryStore(HKEY_CURRENT_USER, store);
+  // Each write is a key opened, written and closed: the close stores it.
   TRegistry reg;
-  if (!reg.OpenKey("Software\\Veltrane", true)) return 1;
+  auto storeOne = [&](auto write) {
+    return reg.OpenKey("Software\\Veltrane", true) && write() && reg.CloseKey();
+  };
   if (mode == "count") {
     for (long i = 1; i <= n; ++i) {
-      if (!reg.WriteInteger(name, static_cast<std::int32_t>(i))) return 1;
+      if (!storeOne([&] { return reg.WriteInteger(name, static_cast<std::int32_t>(i)); })) {
+        std::fprintf(stderr, "write %ld of %s failed\n", i, name.c_str());
+        return 1;
+      }
       RegistryDocument document;
       std::string err;
       if (!ReadStoreFile(store, &document, &err)) {
@@ -44,6 +50,7 @@ int main(int argc, char** argv) {
   }
   const std::string pad(static_cast<std::size_t>(n), 'x');
   for (long i = 1;; ++i) {
-    if (!reg.WriteString(name, "gen-" + std::to_string(i) + pad)) return 1;
+    if (!storeOne([&] { return reg.WriteString(name, "gen-" + std::to_string(i) + pad); }))
+      return 1;
   }
 }
