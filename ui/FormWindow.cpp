@@ -54,7 +54,6 @@ bool FormWindow::event(QEvent* event) {
 void FormWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Without a window manager nobody else gives a new window the focus.
-  raise();
   activateWindow();
 }
 

@@ -115,7 +115,11 @@ void OutlineTreeView::currentChanged(const QModelIndex& current, const QModelInd
 void OutlineTreeView::ViewExpansionChanged(const QModelIndex& index, bool expanded) {
   if (FormsDoing()) return;
   const OutlineNode* node = OutlineModel::NodeOf(index);
-  if (!node || node->Expanded() == expanded) return;
+  if (!node) return;
+  if (node->Expanded() == expanded) {
+    if (expanded) Quietly([&] { ShowTreeExpansion(index); });
+    return;
+  }
   const QPersistentModelIndex held(index);
   QMetaObject::invokeMethod(
       this, [this, held, expanded] { ExpandThroughForm(held, expanded); }, Qt::QueuedConnection);
@@ -137,8 +141,13 @@ void OutlineTreeView::ExpandThroughForm(const QPersistentModelIndex& index, bool
     Quietly([&] { setExpanded(index, now->Expanded()); });
 }
 
+// Nodes below a collapsed node keep their own state, which the view learns as they come into
+// view.
 void OutlineTreeView::FollowTreeExpansion(const QModelIndex& index, bool expanded) {
-  Quietly([&] { setExpanded(index, expanded); });
+  Quietly([&] {
+    setExpanded(index, expanded);
+    if (expanded) ShowTreeExpansion(index);
+  });
 }
 
 // Only expanded nodes are walked, so a collapsed subtree of any size costs nothing.
