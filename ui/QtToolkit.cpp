@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
@@ -49,6 +50,15 @@ TColor FromQColor(const QColor& color) {
          (static_cast<TColor>(color.blue()) << 16);
 }
 
+// Without a window manager nobody gives the focus back to the window that a box came from.
+template <typename Dialog>
+int RunBox(Dialog& box) {
+  QPointer<QWidget> owner = box.parentWidget();
+  const int result = box.exec();
+  if (owner && owner->isVisible()) owner->activateWindow();
+  return result;
+}
+
 const QScreen* Screen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   VELTRANE_ASSERT(screen, return nullptr);
@@ -71,7 +81,7 @@ QWidget* QtToolkit::BoxParent() const {
 void QtToolkit::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), BoxText(text), QMessageBox::Ok,
                   BoxParent());
-  box.exec();
+  RunBox(box);
 }
 
 TModalResult QtToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
@@ -108,7 +118,7 @@ TModalResult QtToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
   }
   QMessageBox box(icon, title, BoxText(text), qtButtons, BoxParent());
   box.setDefaultButton(first);
-  const int chosen = box.exec();
+  const int chosen = RunBox(box);
   for (const ButtonPair& pair : kButtons) {
     if ((buttons & pair.ours) && chosen == pair.qt) return pair.result;
   }
@@ -122,14 +132,14 @@ std::string QtToolkit::InputBox(const std::string& caption, const std::string& p
   dialog.setWindowTitle(ToQString(caption));
   dialog.setLabelText(BoxText(prompt));
   dialog.setTextValue(ToQString(defaultText));
-  if (dialog.exec() != QDialog::Accepted) return defaultText;
+  if (RunBox(dialog) != QDialog::Accepted) return defaultText;
   return dialog.textValue().toStdString();
 }
 
 void QtToolkit::HelpContext(const std::string& helpFile, int context) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Help"),
                   BoxText(HelpNotInstalledText(helpFile, context)), QMessageBox::Ok, BoxParent());
-  box.exec();
+  RunBox(box);
 }
 
 TModalResult QtToolkit::ShowModal(TForm& form) {
@@ -146,7 +156,7 @@ TModalResult QtToolkit::ShowModal(TForm& form) {
   window->Dispatch([&form] {
     if (form.OnShow) form.OnShow(&form);
   });
-  if (form.ModalResult == mrNone) window->exec();
+  if (form.ModalResult == mrNone) RunBox(*window);
   if (form.ModalResult == mrNone) form.ModalResult = mrCancel;
   form.Modal = false;
   form.Visible = false;
