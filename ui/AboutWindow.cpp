@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include "parser/OutlineImages.h"
 #include "ui/OutlineImages.h"
@@ -27,6 +29,25 @@ void ShowTextColour(QWidget& widget, TColor color) {
   colours.setColor(QPalette::WindowText, ToQColor(color));
   widget.setPalette(colours);
 }
+
+// A legend row: the icon and its caption with small margins, so that the captions fit the narrow
+// lists.
+class LegendDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QRect cell = option.rect;
+    const QSize icon = option.decorationSize;
+    const QIcon picture = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    picture.paint(
+        painter, QRect(QPoint(cell.x() + 2, cell.y() + (cell.height() - icon.height()) / 2), icon));
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(cell.adjusted(icon.width() + 5, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      index.data().toString());
+  }
+};
 
 QFrame* Line(QWidget* parent, QFrame::Shape shape, const QRect& place) {
   auto* line = new QFrame(parent);
@@ -65,9 +86,9 @@ AboutWindow::AboutWindow(TAboutVeltraneBox& form, QWidget* parent)
   help->setIcon(OutlineIcon(kImageAbout));
 
   Line(this, QFrame::VLine, {kHalf, 6, 2, height() - 12});
-  AddLegend(form_.Panel2, form_.Label6, form_.ListView1, {kHalf + 6, 6, 104, 206});
-  AddLegend(form_.Panel3, form_.Label7, form_.ListView2, {kHalf + 114, 6, 105, 93});
-  AddLegend(form_.Panel4, form_.Label8, form_.ListView3, {kHalf + 114, 103, 105, 109});
+  AddLegend(form_.Panel2, form_.Label6, form_.ListView1, {kHalf + 5, 6, 108, 206});
+  AddLegend(form_.Panel3, form_.Label7, form_.ListView2, {kHalf + 116, 6, 104, 93});
+  AddLegend(form_.Panel4, form_.Label8, form_.ListView3, {kHalf + 116, 103, 104, 109});
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
@@ -103,8 +124,9 @@ void AboutWindow::AddLegend(TPanel& panel, TLabel& heading, TListView& list, con
   title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* table = new QTableWidget(static_cast<int>(list.Items.size()), 1, frame);
-  table->setGeometry(3, 20, place.width() - 6,
+  table->setGeometry(2, 20, place.width() - 4,
                      static_cast<int>(list.Items.size()) * kLegendRowHeight + 2);
+  table->setItemDelegate(new LegendDelegate(table));
   table->horizontalHeader()->setStretchLastSection(true);
   table->verticalHeader()->hide();
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

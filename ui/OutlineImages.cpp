@@ -247,7 +247,7 @@ class GlyphIconEngine final : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     if (mode == QIcon::Disabled) {
       const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-      painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, QIcon::Off, scale));
+      painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, QIcon::Off, scale));
       return;
     }
     PaintOutlineGlyph(*painter, rect, index_);
@@ -257,12 +257,13 @@ class GlyphIconEngine final : public QIconEngine {
     return scaledPixmap(size, mode, state, 1.0);
   }
 
+  // The size is in device pixels, the scale the device pixel ratio the pixmap is for.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
       QPainter painter(&image);
-      PaintOutlineGlyph(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), index_);
+      PaintOutlineGlyph(painter, QRectF(QPointF(0, 0), QSizeF(size)), index_);
     }
     if (mode == QIcon::Disabled) image = Greyed(image);
     QPixmap pixmap = QPixmap::fromImage(image);

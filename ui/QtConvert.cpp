@@ -12,7 +12,12 @@ QColor ToQColor(TColor color) {
 
 QFont ToQFont(const TFont& font) {
   QFont qfont;
-  qfont.setFamilies({ToQString(font.Name), QStringLiteral("DejaVu Sans"), QStringLiteral("sans")});
+  // The platform's dialog face is a narrow one; a condensed face keeps texts within the widths
+  // its windows were laid out for.
+  QStringList families{ToQString(font.Name)};
+  if (font.Name == "MS Sans Serif") families << QStringLiteral("DejaVu Sans Condensed");
+  families << QStringLiteral("DejaVu Sans") << QStringLiteral("sans");
+  qfont.setFamilies(families);
   // A positive height counts the internal leading too; the character takes about 4/5 of it.
   const int pixels = font.Height < 0 ? -font.Height : font.Height * 4 / 5;
   qfont.setPixelSize(pixels > 0 ? pixels : 11);

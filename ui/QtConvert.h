@@ -14,8 +14,8 @@ namespace veltrane::ui {
 // A system colour is resolved by the installed toolkit first.
 QColor ToQColor(TColor color);
 
-// The platform's fonts are not installed here: a family the system lacks falls back to a sans
-// serif face. A negative height is the character height in pixels.
+// The platform's fonts are not installed here: a family the system lacks falls back to a DejaVu
+// face. A negative height is the character height in pixels.
 QFont ToQFont(const TFont& font);
 
 inline QString ToQString(const std::string& text) {
