@@ -138,15 +138,31 @@ TEST_F(NavigatorWindowTest, keysReachTheHandlersAndTheViewShowsWhatTheyDid) {
   });
 }
 
-TEST_F(NavigatorWindowTest, escapeClosesTheWindow) {
-  bool visibleAfterEscape = true;
-  const TModalResult result = RunNavigator([&](ui::FormWindow& window) {
-    QTest::keyClick(&Window(window).Tree(), Qt::Key_Escape);
-    visibleAfterEscape = window.isVisible();
-  });
-  EXPECT_EQ(result, mrCancel);
-  EXPECT_FALSE(visibleAfterEscape);
-  EXPECT_FALSE(Navigator().Modal);
+TEST_F(NavigatorWindowTest, escapeAndTheCloseButtonCloseTheWindow) {
+  struct Case {
+    const char* how;
+    std::function<void(ui::NavigatorWindow&)> close;
+  };
+  const Case cases[] = {
+      {"Escape", [](ui::NavigatorWindow& w) { QTest::keyClick(&w.Tree(), Qt::Key_Escape); }},
+      {"close button",
+       [](ui::NavigatorWindow& w) {
+         auto* button = w.TitleBar().findChild<ui::CloseButton*>();
+         ASSERT_TRUE(button);
+         EXPECT_EQ(button->geometry(), QRect(2, 1, 12, 12));
+         QTest::mouseClick(button, Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    bool visibleAfter = true;
+    const TModalResult result = RunNavigator([&](ui::FormWindow& window) {
+      c.close(Window(window));
+      visibleAfter = window.isVisible();
+    });
+    EXPECT_EQ(result, mrCancel) << c.how;
+    EXPECT_FALSE(visibleAfter) << c.how;
+    EXPECT_FALSE(Navigator().Modal) << c.how;
+  }
 }
 
 // Enter is the form's: it warps and closes, and Qt never sees it as an activation.
