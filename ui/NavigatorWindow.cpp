@@ -147,7 +147,8 @@ void NavigatorWindow::ShowToolPanel() {
     button.setEnabled(component.Enabled);
     const QIcon icon = ImageListIcon(form_.TBButtons.Images, component.ImageIndex);
     if (icon.cacheKey() != button.icon().cacheKey()) button.setIcon(icon);
-    button.setToolTip(ToQString(component.Hint));
+    const QString hint = ToQString(component.Hint);
+    if (button.toolTip() != hint) button.setToolTip(hint);
   }
 }
 

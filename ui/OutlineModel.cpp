@@ -23,14 +23,9 @@ QModelIndex OutlineModel::IndexOf(const OutlineNode* node) const {
   return createIndex(node->Index(), 0, const_cast<OutlineNode*>(node));
 }
 
-// The children of the root level or of a node, as a count and by position.
-OutlineNode* OutlineModel::NodeAt(const QModelIndex& parent) const {
-  return NodeOf(parent);
-}
-
 QModelIndex OutlineModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
-  const OutlineNode* node = NodeAt(parent);
+  const OutlineNode* node = NodeOf(parent);
   const int count = node ? node->Count() : tree_.RootCount();
   if (row >= count) return {};
   return createIndex(row, 0, node ? node->Item(row) : tree_.Root(row));
@@ -43,7 +38,7 @@ QModelIndex OutlineModel::parent(const QModelIndex& child) const {
 
 int OutlineModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  const OutlineNode* node = NodeAt(parent);
+  const OutlineNode* node = NodeOf(parent);
   return node ? node->Count() : tree_.RootCount();
 }
 
@@ -52,7 +47,7 @@ int OutlineModel::columnCount(const QModelIndex&) const {
 }
 
 bool OutlineModel::hasChildren(const QModelIndex& parent) const {
-  const OutlineNode* node = NodeAt(parent);
+  const OutlineNode* node = NodeOf(parent);
   return node ? node->HasChildren() : !tree_.IsEmpty();
 }
 

@@ -36,8 +36,6 @@ class OutlineModel final : public QAbstractItemModel, private OutlineTreeListene
   void expansionChanged(const QModelIndex& index, bool expanded);
 
  private:
-  OutlineNode* NodeAt(const QModelIndex& parent) const;
-
   void ChildrenAboutToBeInserted(OutlineNode* parent, int first, int last) override;
   void ChildrenInserted(OutlineNode* parent, int first, int last) override;
   void ChildrenAboutToBeRemoved(OutlineNode* parent, int first, int last) override;

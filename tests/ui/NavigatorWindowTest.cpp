@@ -1,6 +1,10 @@
 #include <QAbstractItemModelTester>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 
 #include "expert/AboutVeltrane.h"
@@ -95,6 +99,34 @@ class NavigatorWindowTest : public support::UiFixture {
     EXPECT_EQ(ShownRows(view), ShownNodes(Navigator().TreeView.Items)) << where;
   }
 };
+
+// Frameless, 528 wide and centred, height and top from the form; the title bar, its parts and
+// the tool panel where the form puts them.
+TEST_F(NavigatorWindowTest, layoutFollowsTheForm) {
+  RunNavigator([&](ui::FormWindow& shown) {
+    ui::NavigatorWindow& window = Window(shown);
+    TVeltraneForm& form = Navigator();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.isModal());
+    EXPECT_EQ(window.geometry(),
+              QRect((screen.width() - 528) / 2, form.Top, 528, 2 * screen.height() / 3));
+    EXPECT_EQ(window.TitleBar().geometry(), QRect(2, 2, 524, 18));
+    const auto* text = window.TitleBar().findChild<QLabel*>();
+    EXPECT_EQ(text->geometry(), QRect(2 + 393, 2, 111, 14));
+    EXPECT_EQ(text->text(), "Esc closes");
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ(window.TitlePaintArea().geometry(), QRect(2, 2, 393, 14));
+    EXPECT_EQ(window.Tree().geometry(), QRect(2, 20, 524, window.height() - 22));
+    EXPECT_EQ(window.Tree().indentation(), 19);
+    EXPECT_EQ(window.Tree().editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(window.Tree().frameShape(), QFrame::NoFrame);
+    const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(window.ToolPanel().geometry(), QRect(528 - 31 - scrollBar - 5, 22, 31, 228));
+    EXPECT_EQ(window.ToolButtons().front()->geometry(), QRect(4, 4, 23, 22));
+    EXPECT_EQ(window.ToolButtons().back()->geometry(), QRect(4, 4 + 9 * 22, 23, 22));
+  });
+}
 
 TEST_F(NavigatorWindowTest, keysReachTheHandlersAndTheViewShowsWhatTheyDid) {
   struct Case {
