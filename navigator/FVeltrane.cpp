@@ -98,7 +98,7 @@ void TVeltraneForm::InitializeComponents() {
   PaintBox.SetParent(&Panel1);
   StaticText1.SetParent(&Panel1);
   StaticText1.Width = 111;
-  StaticText1.Caption = "Esc closes";
+  StaticText1.Caption = "Ctrl+F Find";
   StaticText1.Font.Color = 0x808080;  // grey
   Panel3.SetParent(&Panel1);
   Panel3.Width = 16;

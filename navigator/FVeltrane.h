@@ -126,6 +126,7 @@ class TVeltraneForm final : public TForm {
   void OwnWindow(const std::function<void()>& run);
 
   void StartFinding();
+  void ShowFindText();
   void FindKeyDown(int& Key, TShiftState Shift);
   void FindKeyPress(char& Key);
   void Refilter();

@@ -22,11 +22,22 @@ void PopCharacter(std::string& text) {
 
 }  // namespace
 
+// The title bar's static text tells how to find, and while finding what is being found.
+void TVeltraneForm::ShowFindText() {
+  if (FFinding) {
+    StaticText1.Caption = "Find: ";
+    StaticText1.Caption += FFindText;
+  } else {
+    StaticText1.Caption = "Ctrl+F Find";
+  }
+  if (OnFindChanged) OnFindChanged();
+}
+
 void TVeltraneForm::StartFinding() {
   FFinding = true;
   FFindText.clear();
   FFindRows.clear();
-  if (OnFindChanged) OnFindChanged();
+  ShowFindText();
 }
 
 void TVeltraneForm::EndFinding(bool scroll) {
@@ -35,14 +46,14 @@ void TVeltraneForm::EndFinding(bool scroll) {
   FFindText.clear();
   FFindRows.clear();
   if (scroll && TreeView.Selected()) TreeView.MakeVisible(TreeView.Selected());
-  if (OnFindChanged) OnFindChanged();
+  ShowFindText();
 }
 
 // One pass over every node in tree order: a match brings the ancestors not yet shown before it.
 void TVeltraneForm::Refilter() {
   FFindRows.clear();
   if (FFindText.empty()) {
-    if (OnFindChanged) OnFindChanged();
+    ShowFindText();
     return;
   }
   const std::string filter = LowerAsciiText(FFindText);
@@ -74,7 +85,7 @@ void TVeltraneForm::Refilter() {
     shown = depth + 1;
   }
   if (best) TreeView.SetSelected(best);
-  if (OnFindChanged) OnFindChanged();
+  ShowFindText();
 }
 
 std::vector<MatchRun> TVeltraneForm::MatchedRuns(const OutlineNode& node) const {

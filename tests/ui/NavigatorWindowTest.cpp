@@ -114,7 +114,7 @@ TEST_F(NavigatorWindowTest, layoutFollowsTheForm) {
     EXPECT_EQ(window.TitleBar().geometry(), QRect(2, 2, 524, 18));
     const auto* text = window.TitleBar().findChild<QLabel*>();
     EXPECT_EQ(text->geometry(), QRect(2 + 393, 2, 111, 14));
-    EXPECT_EQ(text->text(), "Esc closes");
+    EXPECT_EQ(text->text(), "Ctrl+F Find");
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_EQ(window.TitlePaintArea().geometry(), QRect(2, 2, 393, 14));
     EXPECT_EQ(window.Tree().geometry(), QRect(2, 20, 524, window.height() - 22));
