@@ -58,7 +58,23 @@ NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
   }
   setFocusProxy(tree_);
   tree_->setFocus();
+  tree_->SetRunsOf([this](const OutlineNode& node) { return form_.MatchedRuns(node); });
+  form_.OnFindChanged = [this] { ShowFind(); };
+  ShowFind();
   Refresh();
+}
+
+NavigatorWindow::~NavigatorWindow() {
+  form_.OnFindChanged = nullptr;
+}
+
+void NavigatorWindow::ShowFind() {
+  if (form_.Finding() && !form_.FindText().empty()) {
+    const std::vector<TVeltraneForm::FindRow>& rows = form_.FindRows();
+    tree_->ShowOnly(rows.size(), [&rows](std::size_t k) { return rows[k].node; });
+  } else {
+    tree_->ShowWholeTree();
+  }
 }
 
 QToolButton* NavigatorWindow::ToolButtonFor(const TToolButton& button) const {

@@ -16,6 +16,7 @@ namespace veltrane::ui {
 class NavigatorWindow final : public FormWindow {
  public:
   NavigatorWindow(TVeltraneForm& form, QWidget* parent);
+  ~NavigatorWindow() override;
 
   void Refresh() override;
 
@@ -32,6 +33,8 @@ class NavigatorWindow final : public FormWindow {
 
  private:
   void PaintTitle(QPainter& painter);
+  // While finding with a text, the tree shows the rows found; else the whole tree.
+  void ShowFind();
   void Place();
   void ShowToolPanel();
 

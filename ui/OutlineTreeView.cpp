@@ -11,8 +11,10 @@ OutlineTreeView::OutlineTreeView(TTreeView& view, HandlerRunner& runner, QWidget
     : QTreeView(parent),
       view_(view),
       runner_(runner),
-      model_(new OutlineModel(view.Items, view.Images, this)) {
+      model_(new OutlineModel(view.Items, view.Images, this)),
+      delegate_(new MatchDelegate(this)) {
   setModel(model_);
+  setItemDelegate(delegate_);
   setHeaderHidden(true);
   // Row heights are the same for every row, so that a large tree lays out without asking each.
   setUniformRowHeights(true);
@@ -44,17 +46,33 @@ OutlineTreeView::~OutlineTreeView() {
   view_.OnScrollIntoView = nullptr;
 }
 
+namespace {
+
+bool AncestorsExpanded(const OutlineNode* node) {
+  for (const OutlineNode* parent = node->Parent(); parent; parent = parent->Parent())
+    if (!parent->Expanded()) return false;
+  return true;
+}
+
+}  // namespace
+
 void OutlineTreeView::ShowSelection() {
   if (view_.Items.Updating()) return;
   const QModelIndex wanted = model_->IndexOf(view_.Selected());
   if (currentIndex() == wanted && (!wanted.isValid() || selectionModel()->isSelected(wanted)))
     return;
+  // Qt scrolls to a new current row by expanding its parents, which only the form may do.
+  const bool scroll =
+      !wanted.isValid() || model_->ShowsOnly() || AncestorsExpanded(view_.Selected());
+  const bool autoScrolls = hasAutoScroll();
+  setAutoScroll(autoScrolls && scroll);
   Quietly([&] {
     if (wanted.isValid())
       selectionModel()->setCurrentIndex(wanted, QItemSelectionModel::ClearAndSelect);
     else
       selectionModel()->clear();
   });
+  setAutoScroll(autoScrolls);
 }
 
 void OutlineTreeView::ScrollToNode(OutlineNode* node) {
@@ -62,6 +80,7 @@ void OutlineTreeView::ScrollToNode(OutlineNode* node) {
     pendingScroll_ = true;
     return;
   }
+  if (model_->ShowsOnly()) pendingTreeScroll_ = true;
   const QModelIndex index = model_->IndexOf(node);
   if (index.isValid()) scrollTo(index);
 }
@@ -76,13 +95,22 @@ void OutlineTreeView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  // As on the platform, the character follows its key even when a handler took the key, unless
+  // the key closed the window.
+  const bool keyTaken = key == 0;
+  if (keyTaken && !isVisible()) {
+    event->accept();
+    return;
+  }
   char typed = TypedChar(*event);
+  bool charTaken = false;
   if (typed != 0 && view_.OnKeyPress) {
     runner_.Dispatch([&] { view_.OnKeyPress(&view_, typed); });
-    if (typed == 0) {
-      event->accept();
-      return;
-    }
+    charTaken = typed == 0;
+  }
+  if (keyTaken || charTaken) {
+    event->accept();
+    return;
   }
   QTreeView::keyPressEvent(event);
 }
@@ -113,7 +141,7 @@ void OutlineTreeView::currentChanged(const QModelIndex& current, const QModelInd
 // its tree view, which may fill the node first. That runs once Qt is done with the row, since a
 // filling rebuilds the rows Qt is walking; posted events come before the next paint.
 void OutlineTreeView::ViewExpansionChanged(const QModelIndex& index, bool expanded) {
-  if (FormsDoing()) return;
+  if (FormsDoing() || model_->ShowsOnly()) return;
   const OutlineNode* node = OutlineModel::NodeOf(index);
   if (!node) return;
   if (node->Expanded() == expanded) {
@@ -163,12 +191,57 @@ void OutlineTreeView::ShowTreeExpansion(const QModelIndex& parent) {
   }
 }
 
+// Right after a reset Qt only notes each expanded row; the one layout comes after.
+void OutlineTreeView::ExpandRowsFound(const QModelIndex& parent) {
+  const int count = model_->rowCount(parent);
+  for (int row = 0; row < count; ++row) {
+    const QModelIndex index = model_->index(row, 0, parent);
+    if (!model_->hasChildren(index)) continue;
+    setExpanded(index, true);
+    ExpandRowsFound(index);
+  }
+}
+
+void OutlineTreeView::ShowOnly(std::size_t count,
+                               const std::function<OutlineNode*(std::size_t)>& nodeAt) {
+  const bool fromTree = !model_->ShowsOnly();
+  if (fromTree) {
+    treeScroll_ = verticalScrollBar()->value();
+    pendingTreeScroll_ = false;
+  }
+  // The rows found are all open: the user neither expands nor collapses them.
+  setItemsExpandable(false);
+  if (!model_->ShowOnly(count, nodeAt)) {
+    ShowSelection();
+    return;
+  }
+  if (fromTree) verticalScrollBar()->setValue(0);
+  if (currentIndex().isValid()) scrollTo(currentIndex());
+}
+
+void OutlineTreeView::ShowWholeTree() {
+  if (!model_->ShowsOnly()) return;
+  model_->ShowWholeTree();
+  setItemsExpandable(true);
+  verticalScrollBar()->setValue(treeScroll_);
+  if (pendingTreeScroll_) {
+    pendingTreeScroll_ = false;
+    if (const OutlineNode* node = view_.Selected(); node && AncestorsExpanded(node))
+      ScrollToNode(view_.Selected());
+  }
+}
+
 void OutlineTreeView::SaveScroll() {
   savedScroll_ = verticalScrollBar()->value();
 }
 
 void OutlineTreeView::RestoreAfterReset() {
-  Quietly([this] { ShowTreeExpansion(QModelIndex()); });
+  Quietly([this] {
+    if (model_->ShowsOnly())
+      ExpandRowsFound(QModelIndex());
+    else
+      ShowTreeExpansion(QModelIndex());
+  });
   ShowSelection();
   doItemsLayout();
   verticalScrollBar()->setValue(savedScroll_);

@@ -9,6 +9,7 @@
 
 #include "navigator/TreeView.h"
 #include "ui/HandlerRunner.h"
+#include "ui/MatchDelegate.h"
 #include "ui/OutlineModel.h"
 
 namespace veltrane::ui {
@@ -25,6 +26,13 @@ class OutlineTreeView final : public QTreeView {
   // Scrolls to the node; inside a batch of the tree, whose nodes may yet go, to the selected
   // node once the batch is shown.
   void ScrollToNode(OutlineNode* node);
+
+  // Shows only the rows found, all expanded, with the selected one in view; ShowWholeTree
+  // brings back the tree with its own expansion and scroll.
+  void ShowOnly(std::size_t count, const std::function<OutlineNode*(std::size_t)>& nodeAt);
+  void ShowWholeTree();
+  // Which characters of a row to draw as matched.
+  void SetRunsOf(MatchDelegate::RunsOf runsOf) { delegate_->SetRunsOf(std::move(runsOf)); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +52,7 @@ class OutlineTreeView final : public QTreeView {
   void ExpandThroughForm(const QPersistentModelIndex& index, bool expanded);
   void FollowTreeExpansion(const QModelIndex& index, bool expanded);
   void ShowTreeExpansion(const QModelIndex& parent);
+  void ExpandRowsFound(const QModelIndex& parent);
   void SaveScroll();
   void RestoreAfterReset();
 
@@ -53,9 +62,14 @@ class OutlineTreeView final : public QTreeView {
   TTreeView& view_;
   HandlerRunner& runner_;
   OutlineModel* model_;
+  MatchDelegate* delegate_;
   bool following_ = false;
   int savedScroll_ = 0;
   bool pendingScroll_ = false;
+  // The whole tree's scroll while rows found are shown, and whether the form scrolled to a node
+  // meanwhile, which the tree shows once it is back.
+  int treeScroll_ = 0;
+  bool pendingTreeScroll_ = false;
 };
 
 }  // namespace veltrane::ui
