@@ -69,6 +69,12 @@ TShiftState ShiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 char TypedChar(const QKeyEvent& event) {
+  // Ctrl with a letter types its control character on the platform, whatever text Qt gives.
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+    const int key = event.key();
+    return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<char>(key - Qt::Key_A + 1) : 0;
+  }
   const QString text = event.text();
   if (text.size() != 1 || text[0].unicode() > 0x7F || text[0].unicode() == 0) return 0;
   return static_cast<char>(text[0].unicode());

@@ -90,14 +90,10 @@ void OutlineTreeView::keyPressEvent(QKeyEvent* event) {
   if (key != 0 && view_.OnKeyDown) {
     const TShiftState shift = ShiftState(event->modifiers());
     runner_.Dispatch([&] { view_.OnKeyDown(&view_, key, shift); });
-    if (key == 0) {
-      event->accept();
-      return;
-    }
   }
   // As on the platform, the character follows its key even when a handler took the key, unless
   // the key closed the window.
-  const bool keyTaken = key == 0;
+  const bool keyTaken = key == 0 && VirtualKey(*event) != 0;
   if (keyTaken && !isVisible()) {
     event->accept();
     return;
