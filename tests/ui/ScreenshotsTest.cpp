@@ -62,6 +62,16 @@ TEST_F(ScreenshotsTest, navigatorWithABrowseRootExpanded) {
   });
 }
 
+TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&Tree(window), "rect");
+    Settle();
+    EXPECT_FALSE(Navigator().FindRows().empty());
+    Save(window, "navigator-find.png");
+  });
+}
+
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
   RunModal(box, [&](ui::FormWindow& window) { Save(window, "about.png"); });
