@@ -1,10 +1,12 @@
 // The navigator's Qt window over a unit whose outline holds 250,000 nodes, under Qt's offscreen
-// platform: showing it until the tree's first paint, and selecting the last routine and painting.
+// platform: showing it until the tree's first paint, selecting the last routine and painting, and
+// one more character typed while finding until the rows found have painted.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <chrono>
 
@@ -163,5 +165,46 @@ void BM_QtScrollToEnd_250k(benchmark::State& state) {
   state.counters["nodes"] = world.Nodes();
 }
 BENCHMARK(BM_QtScrollToEnd_250k)->Unit(benchmark::kMillisecond);
+
+// A key as the keyboard delivers it to the tree: pressed, then released.
+void Type(QWidget& tree, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&tree, &press);
+  QApplication::sendEvent(&tree, &release);
+}
+
+// "f12" found, then "3" typed: the rows found are filtered again, shown and painted.
+void BM_QtFindKeystroke_250k(benchmark::State& state) {
+  QtWorld world;
+  TVeltraneForm& form = world.Form();
+  QTimer::singleShot(0, [&] {
+    auto& window = dynamic_cast<ui::NavigatorWindow&>(*world.Qt().WindowOf(form));
+    ui::OutlineTreeView& tree = window.Tree();
+    Type(tree, Qt::Key_F, Qt::ControlModifier, QString());
+    for (const char c : std::string("f12")) {
+      Type(tree, static_cast<Qt::Key>(QChar(c).toUpper().unicode()), Qt::NoModifier,
+           QString(QChar(c)));
+    }
+    tree.viewport()->repaint();
+    for (auto _ : state) {
+      Type(tree, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+      tree.viewport()->repaint();
+      state.PauseTiming();
+      Type(tree, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+      tree.viewport()->repaint();
+      state.ResumeTiming();
+    }
+    Type(tree, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+    if (form.FindText() != "f123" || !tree.Model().ShowsOnly() || tree.Model().rowCount() == 0 ||
+        ui::OutlineModel::NodeOf(tree.currentIndex()) != form.TreeView.Selected())
+      state.SkipWithError("the rows found are not shown");
+    state.counters["rows"] = static_cast<double>(form.FindRows().size());
+    form.Close();
+  });
+  form.ShowModal();
+  state.counters["nodes"] = world.Nodes();
+}
+BENCHMARK(BM_QtFindKeystroke_250k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
