@@ -1,5 +1,6 @@
 // Finding in the navigator's Qt window: the tree shows the rows found, their matched characters
 // bold in the highlight colour, and the whole tree again when finding ends.
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -125,6 +126,41 @@ TEST_F(NavigatorFindTest, endingFindingScrollsTheWholeTreeToTheSelectedNode) {
     EXPECT_EQ(ShownRows(view), ShownNodes(Navigator().TreeView.Items));
     EXPECT_GT(view.verticalScrollBar()->value(), 0);
     EXPECT_TRUE(RowInView(view));
+  });
+}
+
+std::vector<std::string> gWarnings;
+
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg) gWarnings.push_back(message.toStdString());
+}
+
+// Qt's model checker watches the rows found come, change, drop when the tree changes under them
+// and give way to the tree again.
+TEST_F(NavigatorFindTest, theModelStaysConsistentWhileFinding) {
+  RunNavigator([&](ui::FormWindow& shown) {
+    ui::NavigatorWindow& window = Window(shown);
+    ui::OutlineTreeView& view = window.Tree();
+    OutlineTree& tree = Navigator().TreeView.Items;
+    gWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+    {
+      QAbstractItemModelTester tester(&view.Model(),
+                                      QAbstractItemModelTester::FailureReportingMode::Warning);
+      QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+      QTest::keyClicks(&view, "sh");
+      QTest::keyClick(&view, Qt::Key_Down);
+      const OutlineNode* classes = tree.GetFirstNode();
+      ASSERT_EQ(classes->Caption(), "1. Classes");
+      window.Dispatch([&] { tree.Delete(classes->GetFirstChild()->GetLastChild()); });
+      EXPECT_EQ(ShownRows(view), "");
+      QTest::keyClicks(&view, "a");
+      EXPECT_EQ(ShownRows(view), FoundRows(Navigator()));
+      QTest::keyClick(&view, Qt::Key_Escape);
+      EXPECT_EQ(ShownRows(view), ShownNodes(tree));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(gWarnings, std::vector<std::string>{});
   });
 }
 
