@@ -163,18 +163,13 @@ Qt::ItemFlags OutlineModel::flags(const QModelIndex& index) const {
   return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+// New nodes are not among the rows found, which stay as they are.
 void OutlineModel::ChildrenAboutToBeInserted(OutlineNode* parent, int first, int last) {
-  if (only_)
-    DropRows();
-  else
-    beginInsertRows(IndexOf(parent), first, last);
+  if (!only_) beginInsertRows(IndexOf(parent), first, last);
 }
 
 void OutlineModel::ChildrenInserted(OutlineNode*, int, int) {
-  if (only_)
-    endResetModel();
-  else
-    endInsertRows();
+  if (!only_) endInsertRows();
 }
 
 void OutlineModel::ChildrenAboutToBeRemoved(OutlineNode* parent, int first, int last) {
@@ -202,11 +197,9 @@ void OutlineModel::Reset() {
   endResetModel();
 }
 
+// The rows found keep the order they were found in.
 void OutlineModel::ChildrenAboutToBeReordered(OutlineNode* parent) {
-  if (only_) {
-    DropRows();
-    return;
-  }
+  if (only_) return;
   const QModelIndex parentIndex = IndexOf(parent);
   emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)},
                               QAbstractItemModel::VerticalSortHint);
@@ -218,10 +211,7 @@ void OutlineModel::ChildrenAboutToBeReordered(OutlineNode* parent) {
 
 // A held index keeps its node, which now stands at another row.
 void OutlineModel::ChildrenReordered(OutlineNode* parent) {
-  if (only_) {
-    endResetModel();
-    return;
-  }
+  if (only_) return;
   for (const QModelIndex& held : reordering_) changePersistentIndex(held, IndexOf(NodeOf(held)));
   reordering_.clear();
   emit layoutChanged({QPersistentModelIndex(IndexOf(parent))},

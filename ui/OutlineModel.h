@@ -68,7 +68,7 @@ class OutlineModel final : public QAbstractItemModel, private OutlineTreeListene
   };
   OutlineNode* NodeAt(const QModelIndex& index) const;
   int ChildCount(int place) const;
-  // The tree changes under rows found: they go until the navigator finds again.
+  // Nodes go from the tree under rows found: the rows go too, until the navigator finds again.
   void DropRows();
 
   OutlineTree& tree_;

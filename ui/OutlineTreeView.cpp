@@ -86,14 +86,15 @@ void OutlineTreeView::ScrollToNode(OutlineNode* node) {
 }
 
 void OutlineTreeView::keyPressEvent(QKeyEvent* event) {
-  int key = VirtualKey(*event);
+  const int pressed = VirtualKey(*event);
+  int key = pressed;
   if (key != 0 && view_.OnKeyDown) {
     const TShiftState shift = ShiftState(event->modifiers());
     runner_.Dispatch([&] { view_.OnKeyDown(&view_, key, shift); });
   }
   // As on the platform, the character follows its key even when a handler took the key, unless
   // the key closed the window.
-  const bool keyTaken = key == 0 && VirtualKey(*event) != 0;
+  const bool keyTaken = pressed != 0 && key == 0;
   if (keyTaken && !isVisible()) {
     event->accept();
     return;
