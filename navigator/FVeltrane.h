@@ -129,7 +129,8 @@ class TVeltraneForm final : public TForm {
   void ShowFindText();
   void FindKeyDown(int& Key, TShiftState Shift);
   void FindKeyPress(char& Key);
-  void Refilter();
+  void Refilter(bool selectBest = true);
+  void RefilterAfterTreeChange();
   void MoveAmongFindRows(int key);
 
   TVeltraneOptions* FOptions = nullptr;

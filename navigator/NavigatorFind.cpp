@@ -50,7 +50,8 @@ void TVeltraneForm::EndFinding(bool scroll) {
 }
 
 // One pass over every node in tree order: a match brings the ancestors not yet shown before it.
-void TVeltraneForm::Refilter() {
+// A new text selects the best match; after a change of the tree the selection stays.
+void TVeltraneForm::Refilter(bool selectBest) {
   FFindRows.clear();
   if (FFindText.empty()) {
     ShowFindText();
@@ -84,7 +85,7 @@ void TVeltraneForm::Refilter() {
     FFindRows.push_back({node, kind});
     shown = depth + 1;
   }
-  if (best) TreeView.SetSelected(best);
+  if (best && selectBest) TreeView.SetSelected(best);
   ShowFindText();
 }
 
@@ -92,6 +93,11 @@ std::vector<MatchRun> TVeltraneForm::MatchedRuns(const OutlineNode& node) const 
   if (FFindText.empty() || IsPlaceholder(node) || IsNumberedCaption(node.Caption())) return {};
   std::string folded;
   return MatchCaption(node.Caption(), LowerAsciiText(FFindText), folded).runs;
+}
+
+// An activation or an expansion may have filled or emptied nodes the rows point at.
+void TVeltraneForm::RefilterAfterTreeChange() {
+  if (FFinding && !FFindText.empty()) Refilter(false);
 }
 
 void TVeltraneForm::MoveAmongFindRows(int key) {
@@ -137,7 +143,7 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
       // Nothing to land on when the text matches nothing.
       if (!FFindText.empty() && FFindRows.empty()) return;
       Button1Click(nullptr);
-      if (FFinding) Refilter();  // an activation may have filled or emptied nodes
+      RefilterAfterTreeChange();
       return;
     case VK_ESCAPE:
       Key = 0;
