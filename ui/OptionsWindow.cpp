@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QWindow>
 #include <cstdio>
 
 #include "parser/OutlineImages.h"
@@ -79,11 +80,23 @@ OptionsWindow::OptionsWindow(TVeltraneOptions& form, QWidget* parent)
   AddControls(form_, this);
   if (auto* help = qobject_cast<QPushButton*>(WidgetFor(form_.BBHelp)))
     help->setIcon(OutlineIcon(kImageAbout));
-  if (form.Position == poScreenCenter) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->geometry().center() - rect().center());
-  }
+  Centre();
   Refresh();
+}
+
+// The whole window, its frame too once the frame is known; a move places the frame.
+void OptionsWindow::Centre() {
+  if (form_.Position != poScreenCenter) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QRect whole = QRect(QPoint(), size()).marginsAdded(frame);
+  move(screen->geometry().center() - whole.center() + whole.topLeft());
+}
+
+void OptionsWindow::showEvent(QShowEvent* event) {
+  FormWindow::showEvent(event);
+  Centre();
 }
 
 void OptionsWindow::AddControls(TWinControl& parent, QWidget* widget) {

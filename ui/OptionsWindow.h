@@ -26,6 +26,7 @@ class OptionsWindow final : public FormWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // F1: help at the focused control's help context, or its nearest parent's.
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -42,6 +43,7 @@ class OptionsWindow final : public FormWindow {
   void AddPages(TPageControl& pages, QWidget* parent);
   void Bind(TControl& control, QWidget* widget, std::function<void()> show, bool placed = true);
   const TControl* ControlOf(const QWidget* widget) const;
+  void Centre();
 
   TVeltraneOptions& form_;
   std::vector<Binding> bindings_;

@@ -1,5 +1,6 @@
 #include "ui/ReportListView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,6 +40,12 @@ ReportListView::ReportListView(TListView& list, HandlerRunner& runner, QWidget* 
     header()->resizeSection(static_cast<int>(k), list.Columns[k].Width);
   header()->setVisible(list.ShowColumnHeaders);
 
+  pendingEdit_.setSingleShot(true);
+  pendingEdit_.setInterval(QApplication::doubleClickInterval());
+  connect(&pendingEdit_, &QTimer::timeout, this, [this] {
+    if (pendingRow_ == list_.ItemIndex && !list_.IsEditing())
+      runner_.Dispatch([this] { list_.EditCaption(pendingRow_); });
+  });
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (showing_) return;
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -106,10 +113,14 @@ void ReportListView::ShowEditing() {
 // Where Qt would open an editor on its own, the list starts editing the row's caption, and the
 // refresh after it opens the editor.
 bool ReportListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-  const bool opensNow =
-      trigger == AllEditTriggers || (trigger != SelectedClicked && (editTriggers() & trigger) != 0);
-  if (opening_ || !opensNow || list_.ReadOnly) return QTreeWidget::edit(index, trigger, event);
+  const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger) != 0;
+  if (opening_ || !wanted || list_.ReadOnly) return QTreeWidget::edit(index, trigger, event);
   if (!index.isValid() || list_.IsEditing()) return false;
+  if (trigger == SelectedClicked) {
+    pendingRow_ = index.row();
+    pendingEdit_.start();
+    return true;
+  }
   runner_.Dispatch([this, row = index.row()] { list_.EditCaption(row); });
   return list_.IsEditing();
 }
@@ -122,15 +133,11 @@ void ReportListView::commitData(QWidget* editor) {
   runner_.Dispatch([this, &caption] { list_.EndEdit(caption); });
 }
 
-// Escape, or an editor closed without a commit: no change.
+// Escape, or an editor closed without a commit: no change. An editor that is no longer the
+// open one was closed by the refresh already.
 void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) {
-  if (editor == editor_) {
-    // The refresh after it closes the editor.
-    runner_.Dispatch([this] { list_.CancelEdit(); });
-    return;
-  }
-  // One the refresh closed already; without a hint, Tab opens no editor on the next row.
-  QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // The refresh after it closes the editor; without a hint, Tab opens no editor on the next row.
+  if (editor == editor_) runner_.Dispatch([this] { list_.CancelEdit(); });
 }
 
 void ReportListView::keyPressEvent(QKeyEvent* event) {
@@ -146,7 +153,13 @@ void ReportListView::keyPressEvent(QKeyEvent* event) {
   QTreeWidget::keyPressEvent(event);
 }
 
+void ReportListView::mousePressEvent(QMouseEvent* event) {
+  pendingEdit_.stop();
+  QTreeWidget::mousePressEvent(event);
+}
+
 void ReportListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  pendingEdit_.stop();
   QTreeWidget::mouseDoubleClickEvent(event);
   if (OnDblClick) runner_.Dispatch([this] { OnDblClick(); });
 }

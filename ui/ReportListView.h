@@ -3,6 +3,7 @@
 // the column headers, the selected row, a caption edited in place and the popup menu.
 
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -30,6 +31,7 @@ class ReportListView final : public QTreeWidget {
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -40,6 +42,9 @@ class ReportListView final : public QTreeWidget {
 
   TListView& list_;
   HandlerRunner& runner_;
+  // A click on the selected row edits its caption unless a double-click follows.
+  QTimer pendingEdit_;
+  int pendingRow_ = -1;
   QPointer<QWidget> editor_;
   int editorRow_ = -1;
   bool showing_ = false;  // what changes in the widget now is the component's doing
