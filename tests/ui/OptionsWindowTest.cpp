@@ -19,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "expert/AboutVeltrane.h"
 #include "platform/Registry.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/AboutWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/QtConvert.h"
 
@@ -281,6 +283,24 @@ TEST_F(OptionsWindowTest, closeBoxKeepsTheLiveChanges_andStoresNothing) {
   EXPECT_EQ(result, mrCancel);
   EXPECT_TRUE(Options().IsOn(ParserOption::CBIgnoreForwards));
   EXPECT_FALSE(Stored(SettingId::CBIgnoreForwards));
+}
+
+// The user's way in: the About box's Options button shows the dialog over the box.
+TEST_F(OptionsWindowTest, aboutBoxOptionsButton_showsTheDialogWhoseOkMarksTheOptionsChanged) {
+  TAboutVeltraneBox about;
+  bool shownOverTheBox = false;
+  RunModal(about, [&](ui::FormWindow& box) {
+    OnNextModal([&](QWidget& modal) {
+      auto* window = dynamic_cast<ui::OptionsWindow*>(&modal);
+      if (!window) return;
+      shownOverTheBox = window->parentWidget() == &box;
+      QTest::mouseClick(Widget<QPushButton>(*window, Options().Button1), Qt::LeftButton);
+    });
+    QTest::mouseClick(dynamic_cast<ui::AboutWindow&>(box).ButtonFor(about.Button3), Qt::LeftButton);
+    EXPECT_TRUE(box.isVisible());
+  });
+  EXPECT_TRUE(shownOverTheBox);
+  EXPECT_TRUE(optionsChanged);
 }
 
 TEST_F(OptionsWindowTest, invalidHotKey_showsTheErrorBoxAndTheDialogStaysOpen) {
