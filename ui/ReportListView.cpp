@@ -56,9 +56,12 @@ ReportListView::ReportListView(TListView& list, HandlerRunner& runner, QWidget* 
 void ReportListView::Show() {
   if (list_.Updating()) return;
   showing_ = true;
+  // An editor that ended goes before its row may go.
+  const int editing = list_.EditingIndex();
+  if (editor_ && editorRow_ != editing) CloseCaptionEditor();
   ShowRows();
   ShowSelection();
-  ShowEditing();
+  if (editing >= 0 && !editor_) OpenCaptionEditor(editing);
   showing_ = false;
 }
 
@@ -94,14 +97,14 @@ void ReportListView::ShowSelection() {
   if (currentItem() != wanted || !wanted->isSelected()) setCurrentItem(wanted);
 }
 
-void ReportListView::ShowEditing() {
-  const int row = list_.EditingIndex();
-  if (editor_ && editorRow_ == row) return;
-  if (QWidget* open = editor_) {
-    editor_ = nullptr;
-    QTreeWidget::closeEditor(open, QAbstractItemDelegate::NoHint);
-  }
-  if (row < 0) return;
+void ReportListView::CloseCaptionEditor() {
+  QWidget* open = editor_;
+  // Cleared first: the editor's loss of focus on closing is no commit.
+  editor_ = nullptr;
+  QTreeWidget::closeEditor(open, QAbstractItemDelegate::NoHint);
+}
+
+void ReportListView::OpenCaptionEditor(int row) {
   const QModelIndex index = model()->index(row, 0);
   opening_ = true;
   QTreeWidget::edit(index, AllEditTriggers, nullptr);

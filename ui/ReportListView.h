@@ -38,7 +38,8 @@ class ReportListView final : public QTreeWidget {
  private:
   void ShowRows();
   void ShowSelection();
-  void ShowEditing();
+  void CloseCaptionEditor();
+  void OpenCaptionEditor(int row);
 
   TListView& list_;
   HandlerRunner& runner_;
