@@ -210,7 +210,7 @@ void OptionsWindow::AddPages(TPageControl& pages, QWidget* parent) {
   connect(widget, &QTabWidget::currentChanged, this, [this, &pages](int index) {
     if (!showing_) Dispatch([&pages, index] { pages.ActivePageIndex = index; });
   });
-  Bind(pages, widget, [this, &pages, widget] {
+  Bind(pages, widget, [&pages, widget] {
     for (int k = 0; k < widget->count(); ++k) {
       const QString caption = ToQString(pages.Pages[static_cast<std::size_t>(k)]->Caption);
       if (widget->tabText(k) != caption) widget->setTabText(k, caption);
