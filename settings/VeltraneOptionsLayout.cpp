@@ -124,11 +124,12 @@ void TVeltraneOptions::InitializeComponents() {
            "Veltrane is invoked, popup size and double-click handling ([Enter] key always "
            "warps).");
   Place(Label11, TSUI, {8, 80, 84, 13}, "ShortCut Key :");
-  Place(EDShortCut, TSUI, {96, 76, 121, 21}, "", 0,
+  Place(EDShortCut, TSUI, {96, 76, 116, 21}, "", 0,
         "Veltrane invokation key (CTRL+W by default).\r\n"
         "See Delphi's TextToShortCut function for more info.");
-  Place(Label12, TSUI, {232, 80, 80, 13}, "Default Entry :");
-  Place(CBDefaultEntry, TSUI, {316, 76, 145, 21}, "", 150);
+  // Wide enough for the longest item in the condensed face.
+  Place(Label12, TSUI, {222, 80, 76, 13}, "Default Entry :");
+  Place(CBDefaultEntry, TSUI, {302, 76, 160, 21}, "", 150);
   CBDefaultEntry.Items = {"Class Tree",
                           "Interface Entries",
                           "Implementation Entries",

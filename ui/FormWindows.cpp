@@ -5,6 +5,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/FormWindow.h"
 #include "ui/NavigatorWindow.h"
+#include "ui/OptionsWindow.h"
 
 namespace veltrane::ui {
 
@@ -13,6 +14,8 @@ std::unique_ptr<FormWindow> MakeFormWindow(TForm& form, QWidget* parent) {
     return std::make_unique<NavigatorWindow>(*navigator, parent);
   if (auto* about = dynamic_cast<TAboutVeltraneBox*>(&form))
     return std::make_unique<AboutWindow>(*about, parent);
+  if (auto* options = dynamic_cast<TVeltraneOptions*>(&form))
+    return std::make_unique<OptionsWindow>(*options, parent);
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTabBar>
 
 #include "expert/AboutVeltrane.h"
 #include "parser/OutlineImages.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FpcCorpus.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/NavigatorWindow.h"
+#include "ui/OptionsWindow.h"
 #include "ui/OutlineImages.h"
 
 namespace veltrane {
@@ -75,6 +77,22 @@ TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
   RunModal(box, [&](ui::FormWindow& window) { Save(window, "about.png"); });
+}
+
+// Each page in turn, as a click on its tab shows it; the list holds two libraries.
+TEST_F(ScreenshotsTest, optionsPages) {
+  TVeltraneOptions& options = Navigator().Options();
+  localLibPath = "Mine¤/home/user/lib,\"Old Stuff¤/home/user/old src\"";
+  options.LLStringToLV();
+  options.CBDefaultEntry.ItemIndex = 9;  // the longest item
+  RunModal(options, [&](ui::FormWindow& window) {
+    QTabBar& tabs = *dynamic_cast<ui::OptionsWindow&>(window).Pages().tabBar();
+    for (int page = 0; page < tabs.count(); ++page) {
+      QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+      EXPECT_EQ(options.PageControl.ActivePageIndex, page);
+      Save(window, ("options-" + std::to_string(page + 1) + ".png").c_str());
+    }
+  });
 }
 
 // The 23 images at 1x, and drawn at 2x.
