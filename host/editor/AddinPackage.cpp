@@ -43,8 +43,11 @@ bool AddinPackage::Load(const std::string& path, std::string* err) {
   ::dlerror();
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
+    // The loader's message names the file itself.
     const char* why = ::dlerror();
-    return fail(why ? why : "cannot be loaded");
+    std::string text = why ? why : "cannot be loaded";
+    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
+    return fail(text);
   }
   EntryPoint entries[3] = {};
   const char* const names[3] = {"Initialize", "Register", "Finalize"};
@@ -76,6 +79,7 @@ void AddinPackage::Unload() {
   std::string why;
   if (!Run(finalize_, "Finalize", &why)) ::fprintf(stderr, "veltrane-host: %s\n", why.c_str());
   ReleaseLibraryExperts();
+  if (beforeUnload_) beforeUnload_();
   ::dlclose(handle_);
   handle_ = nullptr;
   finalize_ = nullptr;

@@ -90,6 +90,9 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent)
   });
 
   cursorLabel_ = new QLabel(this);
+  // Wide enough for any position, so that the status bar does not jump as the cursor moves.
+  cursorLabel_->setMinimumWidth(
+      cursorLabel_->fontMetrics().horizontalAdvance("Line 999999, Col 9999") + 8);
   encodingLabel_ = new QLabel(this);
   statusBar()->addPermanentWidget(cursorLabel_);
   statusBar()->addPermanentWidget(encodingLabel_);
@@ -104,6 +107,7 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent)
 
   BuildMenus();
   UpdateTitle();
+  addinHandlers_ = new QObject(this);
   resize(960, 680);
 }
 
@@ -196,6 +200,11 @@ void EditorWindow::SetAddinEntries(std::vector<AddinEntry> entries) {
     addinActions_.push_back(
         AddItem(helpMenu_, entry.text, name.constData(), QKeySequence(), std::move(entry.run)));
   }
+}
+
+void EditorWindow::DropAddinHandlers() {
+  delete addinHandlers_;
+  addinHandlers_ = new QObject(this);
 }
 
 void EditorWindow::ReleaseMenuKeys() {
@@ -475,7 +484,7 @@ void EditorWindow::UpdateCursorLabel() {
     return;
   }
   const TEditPos cursor = editor->Cursor();
-  cursorLabel_->setText(QString("Line %1, Col %2").arg(cursor.Line).arg(cursor.Col));
+  cursorLabel_->setText(QString("Line %1, Col %2").arg(cursor.Line).arg(int{cursor.Col}));
   encodingLabel_->setText(EncodingName(editor->Encoding()));
 }
 

@@ -68,6 +68,12 @@ class EditorWindow final : public QMainWindow {
   // Every shortcut of the menu wins over the editors' own key bindings.
   void ReleaseMenuKeys();
 
+  // What the add-in's menu handlers are connected through: their code is the package's, so
+  // DropAddinHandlers disconnects and frees them all before the package is unloaded, even those
+  // of items the add-in failed to destroy.
+  QObject* AddinHandlers() const { return addinHandlers_; }
+  void DropAddinHandlers();
+
   bool FindText(const QString& text, bool forward);
   void GoToLine();
   void BrowseSymbol();
@@ -101,6 +107,7 @@ class EditorWindow final : public QMainWindow {
   QLabel* cursorLabel_ = nullptr;
   QLabel* encodingLabel_ = nullptr;
   std::vector<QAction*> addinActions_;
+  QObject* addinHandlers_ = nullptr;
   std::string projectName_;
   std::vector<ProjectUnit> projectUnits_;
   bool checkingDisk_ = false;

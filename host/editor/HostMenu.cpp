@@ -23,11 +23,17 @@ constexpr TIMenuFlags mfEnabled = 1 << 1;
 constexpr TIMenuFlags mfVisible = 1 << 2;
 constexpr TIMenuFlags mfChecked = 1 << 3;
 
-// The menu bar or menu whose actions hold the item; none once the item is destroyed.
+// The menu bar or menu whose actions hold the item, as long as its menus reach up to the menu
+// bar; none once it or an item above it is destroyed.
 QWidget* ContainerOf(const QAction* action) {
   if (!action) return nullptr;
-  if (QMenu* menu = action->menu()) return menu->parentWidget();
-  return qobject_cast<QMenu*>(action->parent());
+  QWidget* container =
+      action->menu() ? action->menu()->parentWidget() : qobject_cast<QMenu*>(action->parent());
+  for (QWidget* above = container; above; above = above->parentWidget()) {
+    if (qobject_cast<QMenuBar*>(above)) return container;
+    if (!qobject_cast<QMenu*>(above)) return nullptr;
+  }
+  return nullptr;
 }
 
 // The item whose menu holds the item: none for the menu bar's own items, as the menu bar
@@ -84,19 +90,20 @@ class MenuItem final : public TIMenuItemIntf {
     item->setChecked(Flags & mfChecked);
     if (OnClick) {
       QPointer<EditorWindow> window = window_;
-      QObject::connect(item, &QAction::triggered, item, [window, item, OnClick] {
-        // A copy, so that a handler destroying its own item does not destroy the running one.
-        const TIMenuClickEvent handler = OnClick;
-        const std::unique_ptr<TIMenuItemIntf> sender = NewMenuItem(window, item);
-        try {
-          handler(sender.get());
-        } catch (const std::exception& e) {
-          if (window)
-            window->Prompts().ShowError(window, QString("An add-in failed: %1").arg(e.what()));
-        } catch (...) {
-          if (window) window->Prompts().ShowError(window, "An add-in failed.");
-        }
-      });
+      QObject::connect(
+          item, &QAction::triggered, window_->AddinHandlers(), [window, item, OnClick] {
+            // A copy, so that a handler destroying its own item does not destroy the running one.
+            const TIMenuClickEvent handler = OnClick;
+            const std::unique_ptr<TIMenuItemIntf> sender = NewMenuItem(window, item);
+            try {
+              handler(sender.get());
+            } catch (const std::exception& e) {
+              if (window)
+                window->Prompts().ShowError(window, QString("An add-in failed: %1").arg(e.what()));
+            } catch (...) {
+              if (window) window->Prompts().ShowError(window, "An add-in failed.");
+            }
+          });
     }
     const QList<QAction*> children = menu->actions();
     const int at = std::clamp(Index, 0, static_cast<int>(children.size()));

@@ -13,7 +13,9 @@ namespace veltrane::hosteditor {
 HostSession::HostSession(HostPrompts& prompts)
     : prompts_(prompts),
       window_(std::make_unique<EditorWindow>(prompts)),
-      services_(NewToolServices(window_.get())) {}
+      services_(NewToolServices(window_.get())) {
+  package_.SetBeforeUnload([this] { window_->DropAddinHandlers(); });
+}
 
 HostSession::~HostSession() {
   UnloadPackage();

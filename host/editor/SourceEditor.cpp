@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -60,6 +61,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
   setTabWidth(2);
   // The add-in places a declaration near the top of the view even at the end of a file.
   SendScintilla(SCI_SETENDATLASTLINE, 0UL);
+  // The horizontal scroll bar follows the longest line shown rather than a fixed width.
+  SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
 
   connect(this, &QsciScintilla::textChanged, this, [this] {
     ++changeCount_;
@@ -161,7 +165,7 @@ void SourceEditor::SetCursor(TEditPos position) {
 TEditPos SourceEditor::TopLeft() const {
   const long visible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
   const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(visible));
-  const long column = SendScintilla(SCI_GETXOFFSET) / CharWidth();
+  const long column = std::lround(static_cast<double>(SendScintilla(SCI_GETXOFFSET)) / CharWidth());
   return {static_cast<std::int16_t>(std::min<long>(column + 1, INT16_MAX)),
           static_cast<std::int32_t>(line + 1)};
 }
@@ -171,15 +175,16 @@ void SourceEditor::SetTopLeft(TEditPos position) {
   const long line = std::clamp<long>(position.Line - 1, 0, lines - 1);
   const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
   SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(visible));
-  SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(std::max(position.Col - 1, 0)) *
-                                    static_cast<unsigned long>(CharWidth()));
+  const long offset = std::lround(std::max(position.Col - 1, 0) * CharWidth());
+  SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(offset));
 }
 
 TEditSize SourceEditor::VisibleSize() const {
   int marginsWidth = 0;
   for (int margin = 0; margin < margins(); ++margin) marginsWidth += marginWidth(margin);
   const int width = std::max(viewport()->width() - marginsWidth, 0);
-  return {width / CharWidth(), static_cast<int>(SendScintilla(SCI_LINESONSCREEN))};
+  return {static_cast<int>(width / CharWidth()),
+          static_cast<int>(SendScintilla(SCI_LINESONSCREEN))};
 }
 
 void SourceEditor::ReleaseKey(const QKeySequence& key) {
@@ -191,9 +196,12 @@ void SourceEditor::ReleaseKey(const QKeySequence& key) {
   }
 }
 
-int SourceEditor::CharWidth() const {
-  const long width = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), "M");
-  return static_cast<int>(std::max(width, 1L));
+double SourceEditor::CharWidth() const {
+  // Style 0 is the lexer's plain text, and every style has the same monospaced font; a long
+  // run measures the fractional width that a single character's whole pixels would hide.
+  const std::string run(100, 'M');
+  const long width = SendScintilla(SCI_TEXTWIDTH, 0UL, run.c_str());
+  return std::max(static_cast<double>(width) / 100.0, 1.0);
 }
 
 void SourceEditor::UpdateMarginWidth() {

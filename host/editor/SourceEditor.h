@@ -62,7 +62,7 @@ class SourceEditor final : public QsciScintilla {
 
  private:
   void SetBytes(std::string_view bytes);
-  int CharWidth() const;
+  double CharWidth() const;
   void UpdateMarginWidth();
 
   std::string fileName_;
