@@ -131,5 +131,32 @@ TEST_F(HostMenuTest, destroyedItemsAreGoneWithTheirChildrenAndTheirInterfacesFai
   EXPECT_EQ(SearchMenu().find("Once"), std::string::npos);
 }
 
+TEST_F(HostMenuTest, theSearchMenuFindsGoesToALineAndBrowsesASymbol) {
+  SourceEditor* editor = Open("S.pas",
+                              "unit S;\ninterface\nprocedure Run;\nimplementation\n"
+                              "procedure Run;\nbegin\n  Run;\nend;\nend.\n");
+  ASSERT_TRUE(editor);
+  auto choose = [&](const char* name) { window->menuBar()->findChild<QAction*>(name)->trigger(); };
+  prompts.lineNumbers = {7};
+  choose("SearchGoToItem");
+  EXPECT_EQ(editor->Cursor(), (TEditPos{1, 7}));
+  EXPECT_EQ(prompts.lines.back(), "line? 1 of 10");
+
+  EXPECT_TRUE(window->FindText("RUN", false));  // backwards, whole words off, any case
+  int line = 0;
+  int index = 0;
+  editor->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(editor->selectedText(), "Run");
+  EXPECT_FALSE(window->FindText("Walk", true));
+
+  // The symbol's first mention is where the unit declares it; the word at the cursor is offered.
+  prompts.symbols = {"run"};
+  choose("SearchBrowseItem");
+  EXPECT_EQ(prompts.lines.back(), "symbol? Run");
+  editor->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+}
+
 }  // namespace
 }  // namespace veltrane::hosteditor

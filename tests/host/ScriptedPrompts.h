@@ -16,6 +16,7 @@ class ScriptedPrompts final : public HostPrompts {
   std::deque<SaveChoice> saveChoices;
   std::deque<bool> yesNo;
   std::deque<int> lineNumbers;
+  std::deque<QString> symbols;
   std::vector<std::string> lines;
 
   SaveChoice AskSaveChanges(QWidget*, const QString& fileName) override {
@@ -37,7 +38,8 @@ class ScriptedPrompts final : public HostPrompts {
   }
   std::optional<QString> AskSymbol(QWidget*, const QString& suggestion) override {
     Record("symbol? " + suggestion);
-    return std::nullopt;
+    if (symbols.empty()) return std::nullopt;
+    return Take(symbols, QString());
   }
   void ShowError(QWidget*, const QString& text) override { Record("error: " + text); }
   void ShowInformation(QWidget*, const QString& title, const QString& text) override {
