@@ -319,14 +319,14 @@ bool EditorWindow::Save(SourceEditor* editor) {
 bool EditorWindow::SaveAll() {
   bool saved = true;
   for (SourceEditor* editor : Editors()) {
-    if (editor->isModified() && !Save(editor)) saved = false;
+    if (editor->NeedsSaving() && !Save(editor)) saved = false;
   }
   return saved;
 }
 
 bool EditorWindow::Close(SourceEditor* editor) {
   if (!editor || editor->IsClosed()) return false;
-  if (editor->isModified()) {
+  if (editor->NeedsSaving()) {
     ShowEditor(editor);
     switch (prompts_.AskSaveChanges(this, editor->DisplayName())) {
       case HostPrompts::SaveChoice::Save:
@@ -348,7 +348,7 @@ bool EditorWindow::Close(SourceEditor* editor) {
 
 bool EditorWindow::MayQuit() {
   for (SourceEditor* editor : Editors()) {
-    if (!editor->isModified()) continue;
+    if (!editor->NeedsSaving()) continue;
     ShowEditor(editor);
     switch (prompts_.AskSaveChanges(this, editor->DisplayName())) {
       case HostPrompts::SaveChoice::Save:
@@ -464,7 +464,7 @@ void EditorWindow::ShowFindBar() {
 void EditorWindow::UpdateTab(SourceEditor* editor) {
   const int index = tabs_->indexOf(editor);
   if (index < 0) return;
-  tabs_->setTabText(index, editor->DisplayName() + (editor->isModified() ? "*" : ""));
+  tabs_->setTabText(index, editor->DisplayName() + (editor->NeedsSaving() ? "*" : ""));
   if (editor == CurrentEditor()) UpdateTitle();
 }
 
@@ -472,7 +472,7 @@ void EditorWindow::UpdateTitle() {
   QString title = "veltrane-host";
   if (!projectName_.empty()) title += " - " + Q(ExtractFileName(projectName_));
   if (SourceEditor* editor = CurrentEditor())
-    title += " - " + editor->DisplayName() + (editor->isModified() ? "*" : "");
+    title += " - " + editor->DisplayName() + (editor->NeedsSaving() ? "*" : "");
   setWindowTitle(title);
 }
 

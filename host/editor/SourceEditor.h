@@ -32,6 +32,8 @@ class SourceEditor final : public QsciScintilla {
   SourceEncoding Encoding() const { return encoding_; }
   void SetEncoding(SourceEncoding encoding) { encoding_ = encoding; }
   const FileStamp& DiskStamp() const { return diskStamp_; }
+  // Modified, or its file is gone from the disk: closing it would lose its text.
+  bool NeedsSaving() const { return isModified() || !diskStamp_.exists; }
   void SetDiskStamp(const FileStamp& stamp) { diskStamp_ = stamp; }
 
   // The text byte for byte, and its length in bytes.

@@ -174,6 +174,16 @@ TEST_F(SavingTest, aFileChangedOnDiskIsOfferedForReloadingWhenTheWindowIsActivat
   EXPECT_FALSE(editor->isModified());
   editor->undo();
   EXPECT_EQ(editor->Bytes(), "{ mine }unit Disk;\n") << "the reload is one undo step";
+
+  // A file deleted on disk lives on in its buffer, which is not closed without a question.
+  editor->redo();
+  ASSERT_FALSE(editor->isModified());
+  activate(&other);
+  fs::remove(dir.path() / "Disk.pas");
+  activate(window.get());
+  prompts.lines.clear();
+  EXPECT_FALSE(window->Close(editor));
+  EXPECT_EQ(prompts.lines, std::vector<std::string>{"save? Disk.pas"});
 }
 
 TEST_F(SavingTest, aFileKeepsItsEncodingOrAsksBeforeChangingIt) {
