@@ -1,9 +1,13 @@
 // The package's entry points as the host calls them: plain C functions without arguments, found
-// by name (exports.map). Their code is the add-in's (expert/); this checks the two agree.
-#include <type_traits>
-
+// by name (exports.map). Their code is the add-in's (expert/); naming them here checks that the
+// two agree, and pulls them and all they need out of the core's archive.
 #include "expert/VeltraneExpert.h"
 
-static_assert(std::is_same_v<decltype(&veltrane::Initialize), void (*)()>);
-static_assert(std::is_same_v<decltype(&veltrane::Register), void (*)()>);
-static_assert(std::is_same_v<decltype(&veltrane::Finalize), void (*)()>);
+namespace {
+
+using EntryPoint = void (*)();
+
+[[gnu::used]] const EntryPoint kEntryPoints[] = {&veltrane::Initialize, &veltrane::Register,
+                                                 &veltrane::Finalize};
+
+}  // namespace
