@@ -5,6 +5,7 @@
 
 #include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
+#include "platform/Keys.h"
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/AddinWorld.h"
 #include "tests/support/Files.h"
@@ -20,8 +21,8 @@ constexpr const char* kSharepoint = "packages/odata/src/sharepoint.pp";
 // created.
 class World {
  public:
-  World() {
-    world_.host.SetBuffer("sharepoint.pp", support::ReadFile(corpus::Path(kSharepoint)));
+  explicit World(std::string text = support::ReadFile(corpus::Path(kSharepoint))) {
+    world_.host.SetBuffer("unit.pas", std::move(text));
     Initialize();
     VeltraneForm = std::make_unique<TVeltraneForm>();
   }
@@ -95,6 +96,45 @@ void BM_RestoreDrills_sharepoint(benchmark::State& state) {
       static_cast<double>(drills.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// Functions declared in the interface and defined in the implementation: two outline nodes
+// each.
+std::string GeneratedUnit(int functions) {
+  std::string text = "unit Big;\r\ninterface\r\n";
+  for (int k = 0; k < functions; ++k) text += "function F" + std::to_string(k) + ": Integer;\r\n";
+  text += "implementation\r\n";
+  for (int k = 0; k < functions; ++k)
+    text += "function F" + std::to_string(k) + ": Integer;\r\nbegin\r\nend;\r\n";
+  text += "end.\r\n";
+  return text;
+}
+
+// One more character typed while finding, until the rows and the selection are known.
+void BM_FindKeystroke_250k(benchmark::State& state) {
+  World world(GeneratedUnit(static_cast<int>(state.range(0)) / 2));
+  TVeltraneForm& form = world.Form();
+  compareOption = 0;
+  form.FormShow(nullptr);
+  int key = 'F';
+  form.TreeView.KeyDown(key, ssCtrl);
+  for (const char c : std::string("f12")) form.TreeView.KeyPress(c);
+  for (auto _ : state) {
+    form.TreeView.KeyPress('3');
+    state.PauseTiming();
+    benchmark::DoNotOptimize(form.FindRows().size());
+    key = VK_BACK;
+    form.TreeView.KeyDown(key, 0);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(form.FindRows().size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindKeystroke_250k)
+    ->Arg(62500)
+    ->Arg(125000)
+    ->Arg(250000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ShowRebuild_sharepoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowUnchanged_sharepoint)->Unit(benchmark::kMillisecond);

@@ -115,6 +115,7 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
     case BrowseKind::Outline:
       break;
   }
+  RefilterAfterTreeChange();
 }
 
 // A file that exists but cannot be read ends the expansion; its node stays as it was.

@@ -98,7 +98,7 @@ void TVeltraneForm::InitializeComponents() {
   PaintBox.SetParent(&Panel1);
   StaticText1.SetParent(&Panel1);
   StaticText1.Width = 111;
-  StaticText1.Caption = "Esc closes";
+  StaticText1.Caption = "Ctrl+F Find";
   StaticText1.Font.Color = 0x808080;  // grey
   Panel3.SetParent(&Panel1);
   Panel3.Width = 16;
@@ -220,6 +220,7 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
 }
 
 void TVeltraneForm::FormShow(TObject*) {
+  EndFinding(false);  // a rebuild after changed options starts from the whole tree
   TVeltraneOptions& options = Options();
   FVclDirs.clear();
   FLocalDirs.clear();
@@ -328,6 +329,8 @@ void TVeltraneForm::EnableToolButtons() {
 }
 
 void TVeltraneForm::FormHide(TObject*) {
+  // The drill memory saves the tree's own state, not the rows a find shows.
+  EndFinding(false);
   if (Options().CBDefaultEntry.ItemIndex == kEntryPreviouslyFocused) {
     FFocusedPath.clear();
     SaveFocusedPath(FFocusedPath, TreeView.Selected());

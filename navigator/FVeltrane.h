@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/UnitFileIndex.h"
 #include "navigator/DrillMemory.h"
+#include "navigator/FindMatch.h"
 #include "navigator/TreeView.h"
 #include "platform/Components.h"
 #include "platform/LineList.h"
@@ -55,6 +57,22 @@ class TVeltraneForm final : public TForm {
   void TreeViewCollapsing(TObject* Sender, OutlineNode* Node, bool& AllowCollapse);
   void TreeViewExpanding(TObject* Sender, OutlineNode* Node, bool& AllowExpansion);
   void TreeViewGetSelectedIndex(TObject* Sender, OutlineNode* Node);
+
+  // Finding: Ctrl+F filters the tree by the text the user types.
+  struct FindRow {
+    OutlineNode* node;
+    MatchKind kind;  // None for an ancestor of a match
+  };
+  bool Finding() const { return FFinding; }
+  const std::string& FindText() const { return FFindText; }
+  // While the find text is not empty: every match and every ancestor of one, in tree order.
+  const std::vector<FindRow>& FindRows() const { return FFindRows; }
+  // The characters of a row's caption that the find text matched.
+  std::vector<MatchRun> MatchedRuns(const OutlineNode& node) const;
+  // Ends finding; with scroll, the selected node is scrolled into view in the whole tree.
+  void EndFinding(bool scroll);
+  // The window shows other rows: finding started or ended, or the find text changed.
+  std::function<void()> OnFindChanged;
 
   // Controls, outermost first.
   TPanel Panel2{"Panel2"};
@@ -107,8 +125,19 @@ class TVeltraneForm final : public TForm {
   // to close.
   void OwnWindow(const std::function<void()>& run);
 
+  void StartFinding();
+  void ShowFindText();
+  void FindKeyDown(int& Key, TShiftState Shift);
+  void FindKeyPress(char& Key);
+  void Refilter(bool selectBest = true);
+  void RefilterAfterTreeChange();
+  void MoveAmongFindRows(int key);
+
   TVeltraneOptions* FOptions = nullptr;
   int FOwnWindows = 0;
+  bool FFinding = false;
+  std::string FFindText;
+  std::vector<FindRow> FFindRows;
 };
 
 // The single instance, or none.

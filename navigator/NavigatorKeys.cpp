@@ -7,8 +7,15 @@
 
 namespace veltrane {
 
-void TVeltraneForm::TreeViewKeyDown(TObject*, int& Key, TShiftState) {
-  if (Key == VK_RETURN) {
+void TVeltraneForm::TreeViewKeyDown(TObject*, int& Key, TShiftState Shift) {
+  if (FFinding) {
+    FindKeyDown(Key, Shift);
+    return;
+  }
+  if (Key == 'F' && (Shift & ssCtrl)) {
+    Key = 0;
+    StartFinding();
+  } else if (Key == VK_RETURN) {
     Key = 0;
     Button1Click(nullptr);
   } else if (Key == VK_ESCAPE) {
@@ -36,11 +43,16 @@ void TVeltraneForm::TreeViewKeyUp(TObject*, int& Key, TShiftState) {
 
 // Letters, "p" among them, reach the tree's incremental search.
 void TVeltraneForm::TreeViewKeyPress(TObject*, char& Key) {
+  if (FFinding) {
+    FindKeyPress(Key);
+    return;
+  }
   if (Key == '\r' || Key == '\x1b' || Key == ' ' || (Key >= '1' && Key <= '9')) Key = 0;
 }
 
 void TVeltraneForm::TreeViewDblClick(TObject* Sender) {
   Button1Click(Sender);
+  RefilterAfterTreeChange();
 }
 
 // Positions count the roots that exist. A position past the last root changes nothing.

@@ -480,3 +480,34 @@ TEST_F(NavigatorFormTest, aWindowDestroyedAfterAnotherWasMadeLeavesTheOthersSett
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+TEST_F(NavigatorFormTest, rowsFoundFollowAnActivationThatEmptiesANode) {
+  host.SetBuffer("U.pas", "");
+  Invoke([this](TVeltraneForm& form) {
+    OutlineTree& tree = form.TreeView.Items;
+    OutlineNode* components = tree.GetFirstNode();  // "7. Components", expanded as the default
+    components->SetData(0);
+    tree.DeleteChildren(components);
+    OutlineNode* package = tree.AddChild(components, "Pkg Tools", 200000);
+    package->SetImageIndex(18);
+    tree.AddChild(package, "PkgUnit", -6)->SetImageIndex(16);
+    form.FPackageFiles = {"/nowhere/pkgtools40.bpl"};
+    int key = 'F';
+    form.TreeView.KeyDown(key, ssCtrl);
+    for (const char c : std::string("pkg")) form.TreeView.KeyPress(c);
+    ASSERT_EQ(form.FindRows().size(), 3u);  // the root, the package and its unit
+    form.TreeView.SetSelected(package);
+    form.TreeView.KeyDown(VK_RETURN, 0);  // no source: the package loses its units
+    EXPECT_EQ(toolkit.Lines().back(),
+              "message: Veltrane : Can't Find Package Source File \"pkgtools40.dpk\".");
+    ASSERT_EQ(form.FindRows().size(), 2u);
+    EXPECT_EQ(form.FindRows()[1].node, package);
+    EXPECT_EQ(form.TreeView.Selected(), package);
+  });
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -44,20 +44,40 @@ void DumpTree(Session& session, Words& words) {
   PrintText(session, text);
 }
 
-// The rows shown: roots, and the children of expanded shown nodes, in tree order.
+void PrintViewRow(Session& session, const TTreeView& tree, const OutlineNode& node,
+                  const std::vector<MatchRun>& runs) {
+  std::string line(static_cast<std::size_t>(node.Level()) * 2, ' ');
+  AppendEscapedText(node.Caption(), line);
+  line += '\t' + std::to_string(node.ImageIndex()) + '\t' + std::to_string(node.Data());
+  if (!runs.empty()) {
+    line += "\tmatch ";
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      if (k > 0) line += ',';
+      line += std::to_string(runs[k].start) + '+' + std::to_string(runs[k].length);
+    }
+  }
+  if (&node == tree.Selected()) line += "\tselected";
+  session.Print(line);
+}
+
+// The rows shown: while a find text is typed, its matches and their ancestors; otherwise the
+// roots and the children of expanded shown nodes, in tree order.
 void DumpView(Session& session, Words& words) {
   words.End();
   const TVeltraneForm* form = Navigator(session);
   if (!form) return;
   const TTreeView& tree = form->TreeView;
-  session.Print("filter: off");
-  for (const OutlineNode* node = tree.FirstVisible(); node; node = TTreeView::NextVisible(node)) {
-    std::string line(static_cast<std::size_t>(node->Level()) * 2, ' ');
-    AppendEscapedText(node->Caption(), line);
-    line += '\t' + std::to_string(node->ImageIndex()) + '\t' + std::to_string(node->Data());
-    if (node == tree.Selected()) line += "\tselected";
-    session.Print(line);
+  session.Print(form->Finding() ? "filter: " + form->FindText() : std::string("filter: off"));
+  if (form->Finding() && !form->FindText().empty()) {
+    for (const TVeltraneForm::FindRow& row : form->FindRows()) {
+      PrintViewRow(
+          session, tree, *row.node,
+          row.kind == MatchKind::None ? std::vector<MatchRun>{} : form->MatchedRuns(*row.node));
+    }
+    return;
   }
+  for (const OutlineNode* node = tree.FirstVisible(); node; node = TTreeView::NextVisible(node))
+    PrintViewRow(session, tree, *node, {});
 }
 
 void DumpWindow(Session& session, Words& words) {
@@ -78,6 +98,7 @@ void DumpWindow(Session& session, Words& words) {
     if (button->Enabled) enabled += " " + button->Name;
   }
   session.Print(enabled);
+  if (form->Finding()) session.Print("filter: " + form->FindText());
 }
 
 void DumpDrills(Session& session, Words& words) {

@@ -1,0 +1,189 @@
+// Finding in the navigator: Ctrl+F, then the typed text filters the tree to the nodes whose
+// captions hold it and their ancestors, the best match selected.
+#include "navigator/FVeltrane.h"
+#include "parser/OutlineImages.h"
+
+namespace veltrane {
+
+namespace {
+
+bool IsPlaceholder(const OutlineNode& node) {
+  return node.ImageIndex() == kImageDefault && node.Caption() == "token";
+}
+
+// Drops the last whole UTF-8 character.
+void PopCharacter(std::string& text) {
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+// The title bar's static text tells how to find, and while finding what is being found.
+void TVeltraneForm::ShowFindText() {
+  if (FFinding) {
+    StaticText1.Caption = "Find: ";
+    StaticText1.Caption += FFindText;
+  } else {
+    StaticText1.Caption = "Ctrl+F Find";
+  }
+  if (OnFindChanged) OnFindChanged();
+}
+
+void TVeltraneForm::StartFinding() {
+  FFinding = true;
+  FFindText.clear();
+  FFindRows.clear();
+  ShowFindText();
+}
+
+void TVeltraneForm::EndFinding(bool scroll) {
+  if (!FFinding) return;
+  FFinding = false;
+  FFindText.clear();
+  FFindRows.clear();
+  if (scroll && TreeView.Selected()) TreeView.MakeVisible(TreeView.Selected());
+  ShowFindText();
+}
+
+// One pass over every node in tree order: a match brings the ancestors not yet shown before it.
+// A new text selects the best match; after a change of the tree the selection stays.
+void TVeltraneForm::Refilter(bool selectBest) {
+  FFindRows.clear();
+  if (FFindText.empty()) {
+    ShowFindText();
+    return;
+  }
+  const std::string filter = LowerAsciiText(FFindText);
+  std::string folded;
+  std::vector<OutlineNode*> path;  // the ancestors of the node visited, root level first
+  std::size_t shown = 0;           // how many of them are rows already
+  OutlineNode* best = nullptr;
+  MatchKind bestKind = MatchKind::None;
+  std::vector<std::pair<OutlineNode*, std::size_t>> stack;
+  stack.reserve(256);
+  for (int k = TreeView.Items.RootCount() - 1; k >= 0; --k)
+    stack.emplace_back(TreeView.Items.Root(k), 0);
+  while (!stack.empty()) {
+    auto [node, depth] = stack.back();
+    stack.pop_back();
+    path.resize(depth);
+    shown = std::min(shown, depth);
+    path.push_back(node);
+    for (int k = node->Count() - 1; k >= 0; --k) stack.emplace_back(node->Item(k), depth + 1);
+    if (IsPlaceholder(*node) || IsNumberedCaption(node->Caption())) continue;
+    const MatchKind kind = MatchKindOf(node->Caption(), filter, folded);
+    if (kind == MatchKind::None) continue;
+    for (; shown < depth; ++shown) FFindRows.push_back({path[shown], MatchKind::None});
+    if (kind > bestKind) {
+      bestKind = kind;
+      best = node;
+    }
+    FFindRows.push_back({node, kind});
+    shown = depth + 1;
+  }
+  if (best && selectBest) TreeView.SetSelected(best);
+  ShowFindText();
+}
+
+std::vector<MatchRun> TVeltraneForm::MatchedRuns(const OutlineNode& node) const {
+  if (FFindText.empty() || IsPlaceholder(node) || IsNumberedCaption(node.Caption())) return {};
+  std::string folded;
+  return MatchCaption(node.Caption(), LowerAsciiText(FFindText), folded).runs;
+}
+
+// An activation or an expansion may have filled or emptied nodes the rows point at.
+void TVeltraneForm::RefilterAfterTreeChange() {
+  if (FFinding && !FFindText.empty()) Refilter(false);
+}
+
+void TVeltraneForm::MoveAmongFindRows(int key) {
+  const int count = static_cast<int>(FFindRows.size());
+  if (count == 0) return;
+  int at = 0;
+  for (int k = 0; k < count; ++k) {
+    if (FFindRows[static_cast<std::size_t>(k)].node == TreeView.Selected()) at = k;
+  }
+  switch (key) {
+    case VK_UP:
+      at = std::max(at - 1, 0);
+      break;
+    case VK_DOWN:
+      at = std::min(at + 1, count - 1);
+      break;
+    case VK_HOME:
+      at = 0;
+      break;
+    case VK_END:
+      at = count - 1;
+      break;
+    case VK_PRIOR:
+      at = std::max(at - TreeView.PageRows(), 0);
+      break;
+    case VK_NEXT:
+      at = std::min(at + TreeView.PageRows(), count - 1);
+      break;
+    default:
+      return;
+  }
+  TreeView.SetSelected(FFindRows[static_cast<std::size_t>(at)].node);
+  if (OnFindChanged) OnFindChanged();
+}
+
+// While finding every key belongs to the find, except the moves among the whole tree's rows
+// when the text is empty.
+void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
+  const int key = Key;
+  switch (key) {
+    case VK_RETURN:
+      Key = 0;
+      // Nothing to land on when the text matches nothing.
+      if (!FFindText.empty() && FFindRows.empty()) return;
+      Button1Click(nullptr);
+      RefilterAfterTreeChange();
+      return;
+    case VK_ESCAPE:
+      Key = 0;
+      EndFinding(true);
+      return;
+    case VK_BACK:
+      Key = 0;
+      if (FFindText.empty()) {
+        EndFinding(true);
+      } else {
+        PopCharacter(FFindText);
+        Refilter();
+      }
+      return;
+    case VK_F1:
+      Key = 0;
+      TBAboutClick(nullptr);
+      return;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (FFindText.empty()) return;
+      Key = 0;
+      MoveAmongFindRows(key);
+      return;
+    default:
+      Key = 0;
+      return;
+  }
+}
+
+void TVeltraneForm::FindKeyPress(char& Key) {
+  const auto c = static_cast<unsigned char>(Key);
+  Key = 0;
+  if (c < 32 || c == 127) return;
+  FFindText += static_cast<char>(c);
+  Refilter();
+}
+
+}  // namespace veltrane

@@ -1,0 +1,96 @@
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include "expert/AboutVeltrane.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/AboutWindow.h"
+#include "ui/OutlineImages.h"
+
+namespace veltrane {
+namespace {
+
+class AboutWindowTest : public support::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    Navigator();  // the legend shows its images
+    about_ = std::make_unique<TAboutVeltraneBox>();
+  }
+  void TearDown() override {
+    about_.reset();
+    UiFixture::TearDown();
+  }
+  TAboutVeltraneBox& Box() { return *about_; }
+  static ui::AboutWindow& Window(ui::FormWindow& window) {
+    return dynamic_cast<ui::AboutWindow&>(window);
+  }
+  std::unique_ptr<TAboutVeltraneBox> about_;
+};
+
+TEST_F(AboutWindowTest, showsTheBoxsComponents) {
+  RunModal(Box(), [&](ui::FormWindow& shown) {
+    ui::AboutWindow& window = Window(shown);
+    EXPECT_EQ(window.windowTitle(), "About...");
+    EXPECT_EQ(window.size(), QSize(472, 218));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const QPushButton* ok = window.ButtonFor(Box().Button1);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_TRUE(ok->font().bold());
+    EXPECT_EQ(ok->text(), "Ok");
+    for (const TListView* list : {&Box().ListView1, &Box().ListView2, &Box().ListView3}) {
+      const QTableWidget* table = window.ListFor(*list);
+      ASSERT_EQ(table->rowCount(), static_cast<int>(list->Items.size())) << list->Name;
+      EXPECT_TRUE(table->showGrid());
+      for (int row = 0; row < table->rowCount(); ++row) {
+        const TListItem& item = list->Items[static_cast<std::size_t>(row)];
+        EXPECT_EQ(table->item(row, 0)->text().toStdString(), item.Caption);
+        EXPECT_EQ(table->item(row, 0)->icon().cacheKey(),
+                  ui::OutlineIcon(item.ImageIndex).cacheKey())
+            << item.Caption;
+      }
+      // On a disabled panel: no click reaches the list.
+      EXPECT_TRUE(table->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+      EXPECT_EQ(table->focusPolicy(), Qt::NoFocus);
+    }
+  });
+}
+
+TEST_F(AboutWindowTest, okEscapeAndEnterCloseTheBox) {
+  struct Case {
+    const char* how;
+    std::function<void(ui::AboutWindow&)> close;
+  };
+  const Case cases[] = {
+      {"Ok",
+       [&](ui::AboutWindow& w) { QTest::mouseClick(w.ButtonFor(Box().Button1), Qt::LeftButton); }},
+      {"Escape", [](ui::AboutWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+      {"Enter", [](ui::AboutWindow& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Return); }},
+  };
+  for (const Case& c : cases) {
+    bool closed = false;
+    const TModalResult result = RunModal(Box(), [&](ui::FormWindow& shown) {
+      c.close(Window(shown));
+      closed = !shown.isVisible();
+    });
+    EXPECT_TRUE(closed) << c.how;
+    EXPECT_EQ(result, mrOk) << c.how;
+  }
+}
+
+TEST_F(AboutWindowTest, helpTellsThatTheHelpFileIsNotInstalled) {
+  std::string told;
+  RunModal(Box(), [&](ui::FormWindow& shown) {
+    OnNextModal([&](QWidget& modal) {
+      if (auto* message = qobject_cast<QMessageBox*>(&modal)) {
+        told = message->text().toStdString();
+        message->accept();
+      }
+    });
+    QTest::mouseClick(Window(shown).ButtonFor(Box().BBHelp), Qt::LeftButton);
+    EXPECT_TRUE(shown.isVisible());
+  });
+  EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", 10));
+}
+
+}  // namespace
+}  // namespace veltrane

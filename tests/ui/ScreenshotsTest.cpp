@@ -1,0 +1,98 @@
+// Pictures of the windows over real sources, written to build/screenshots/ for people to look at.
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "expert/AboutVeltrane.h"
+#include "parser/OutlineImages.h"
+#include "settings/FVeltraneOptions.h"
+#include "tests/support/FpcCorpus.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/NavigatorWindow.h"
+#include "ui/OutlineImages.h"
+
+namespace veltrane {
+namespace {
+
+class ScreenshotsTest : public support::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOT_DIR));
+    host.SetProjectName("/home/user/demo/Demo.dpr");
+    std::string err;
+    ASSERT_TRUE(host.OpenFromDisk(corpus::Path("rtl/objpas/types.pp"), &err)) << err;
+    Navigator();
+  }
+  static void Save(QWidget& widget, const char* name) {
+    const QString path = QStringLiteral(VELTRANE_SCREENSHOT_DIR "/") + name;
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+  }
+  static ui::OutlineTreeView& Tree(ui::FormWindow& window) {
+    return dynamic_cast<ui::NavigatorWindow&>(window).Tree();
+  }
+};
+
+TEST_F(ScreenshotsTest, navigatorOverAnFpcUnit) {
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_2);  // "2. Interface", next to "1. Classes"
+    Settle();
+    Save(window, "navigator.png");
+  });
+}
+
+TEST_F(ScreenshotsTest, navigatorWithABrowseRootExpanded) {
+  vclPath = corpus::Path("rtl");
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_1);  // folds "1. Classes"
+    // Without local libraries the VCL source root is the eighth.
+    QTest::keyClick(&Tree(window), Qt::Key_8);
+    Settle();
+    EXPECT_EQ(Navigator().TreeView.Selected()->Caption(), "9. VCL Source");
+    // Qt's search by letter finds the directory "objpas"; Right opens it.
+    QTest::keyClick(&Tree(window), Qt::Key_O);
+    QTest::keyClick(&Tree(window), Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(Navigator().TreeView.Selected()->Caption(), "objpas");
+    ui::OutlineTreeView& view = Tree(window);
+    view.scrollTo(view.currentIndex(), QAbstractItemView::PositionAtTop);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 3);
+    Save(window, "navigator-browse.png");
+  });
+}
+
+TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&Tree(window), "rect");
+    Settle();
+    EXPECT_FALSE(Navigator().FindRows().empty());
+    Save(window, "navigator-find.png");
+  });
+}
+
+TEST_F(ScreenshotsTest, aboutBox) {
+  TAboutVeltraneBox box;
+  RunModal(box, [&](ui::FormWindow& window) { Save(window, "about.png"); });
+}
+
+// The 23 images at 1x, and drawn at 2x.
+TEST_F(ScreenshotsTest, imageList) {
+  QImage sheet(kImageCount * 40 + 8, 82, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  for (int k = 0; k < kImageCount; ++k) {
+    const QIcon icon = ui::OutlineIcon(k);
+    painter.drawPixmap(12 + k * 40, 8, icon.pixmap(16));
+    QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
+    sharp.setDevicePixelRatio(1);
+    painter.drawPixmap(4 + k * 40, 30, sharp);
+    painter.drawText(QRect(k * 40, 64, 40, 16), Qt::AlignCenter, QString::number(k));
+  }
+  painter.end();
+  EXPECT_TRUE(sheet.save(QStringLiteral(VELTRANE_SCREENSHOT_DIR "/images.png")));
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,12 @@
+// GoogleTest inside a QApplication. Listing the tests, as CTest's discovery does at build time,
+// needs no display, so it makes none.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

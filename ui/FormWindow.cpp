@@ -1,0 +1,83 @@
+#include "ui/FormWindow.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <cstdio>
+#include <exception>
+
+#include "ui/QtConvert.h"
+
+namespace veltrane::ui {
+
+namespace {
+
+template <typename F>
+void Guarded(const char* what, F&& run) {
+  try {
+    run();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Veltrane: %s failed: %s\n", what, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "Veltrane: %s failed\n", what);
+  }
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), form_(form) {
+  setModal(true);
+  setWindowTitle(ToQString(form.Caption));
+  setFont(ToQFont(form.Font));
+}
+
+void FormWindow::Dispatch(const std::function<void()>& handler) {
+  ++depth_;
+  Guarded("a handler", handler);
+  Guarded("showing the form", [this] { Refresh(); });
+  --depth_;
+  // A handler that sets a modal result ends the run, as on the platform.
+  if (depth_ == 0 && form_.Modal && form_.ModalResult != mrNone) EndRun();
+}
+
+void FormWindow::EndRun() {
+  if (isVisible()) done(form_.ModalResult);
+}
+
+bool FormWindow::event(QEvent* event) {
+  // Only a live run loses the activation; a window on its way out closes anyway.
+  if (event->type() == QEvent::WindowDeactivate && RunLive() && form_.OnDeactivate)
+    Dispatch([this] { form_.OnDeactivate(&form_); });
+  return QDialog::event(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Without a window manager nobody else gives a new window the focus.
+  activateWindow();
+}
+
+// Escape clicks the cancel button, and does nothing in a form without one.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (TButton* cancel = CancelButton(form_)) Dispatch([cancel] { cancel->Click(); });
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void FormWindow::reject() {
+  if (RunLive()) Dispatch([this] { form_.Close(); });
+}
+
+TButton* CancelButton(const TWinControl& control) {
+  for (TControl* child : control.Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(child); button && button->Cancel) return button;
+    if (auto* inner = dynamic_cast<TWinControl*>(child))
+      if (TButton* button = CancelButton(*inner)) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace veltrane::ui

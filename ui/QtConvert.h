@@ -1,0 +1,25 @@
+#pragma once
+// The component model's colours, fonts and texts as Qt takes them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+
+namespace veltrane::ui {
+
+// A system colour is resolved by the installed toolkit first.
+QColor ToQColor(TColor color);
+
+// The platform's fonts are not installed here: a family the system lacks falls back to a DejaVu
+// face. A negative height is the character height in pixels.
+QFont ToQFont(const TFont& font);
+
+inline QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace veltrane::ui

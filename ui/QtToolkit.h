@@ -1,0 +1,57 @@
+#pragma once
+// The toolkit services over Qt: forms run modally in their windows, boxes are Qt's dialogs, the
+// screen and the system colours are the primary screen's and the application palette's.
+
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+#include "platform/ToolkitServices.h"
+
+class QWidget;
+
+namespace veltrane::ui {
+
+class FormWindow;
+
+class QtToolkit : public ToolkitServices {
+ public:
+  // Needs a QApplication.
+  QtToolkit();
+  ~QtToolkit() override;
+
+  void ShowMessage(const std::string& text) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+                          TMsgDlgButtons buttons) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& defaultText) override;
+  void HelpContext(const std::string& helpFile, int context) override;
+  TModalResult ShowModal(TForm& form) override;
+  void CloseForm(TForm& form) override;
+  int ScreenHeight() const override;
+  int ScrollBarWidth() const override;
+  int ColorDepth() const override;
+  TColor SystemColor(TColor systemColor) const override;
+  double Now() const override;
+  int HintHidePause() const override { return hintHidePause_; }
+  void SetHintHidePause(int milliseconds) override { hintHidePause_ = milliseconds; }
+
+  // The window of a form in its modal run, or none.
+  FormWindow* WindowOf(const TForm& form) const;
+
+ private:
+  // The window a box belongs to: the innermost modal run's, else the active window.
+  QWidget* BoxParent() const;
+
+  struct Run {
+    TForm* form;
+    FormWindow* window;
+  };
+  std::vector<Run> runs_;
+  int hintHidePause_ = 2500;
+};
+
+// Shows a control's hint at a place on the screen for the installed toolkit's hint hide pause.
+void ShowHint(QWidget* widget, const QPoint& globalPos, const QString& hint);
+
+}  // namespace veltrane::ui
