@@ -1,6 +1,8 @@
 // The real package loaded into the host editor with dlopen, and packages that fail.
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "host/editor/HostSession.h"
 #include "platform/Registry.h"
@@ -57,6 +59,43 @@ TEST_F(PackageTest, theRealPackageInsertsVeltraneAfterGoToAndFinalizeRemovesIt) 
   EXPECT_EQ(Menus(session.Window()), before);
   EXPECT_TRUE(RegisteredExperts().empty());
   EXPECT_EQ(ToolServices, nullptr);
+  EXPECT_TRUE(prompts.lines.empty());
+}
+
+TEST_F(PackageTest, ctrlWInTheEditorShowsTheNavigatorAndEnterWarpsToTheRoutine) {
+  HostSession session(prompts);
+  ASSERT_TRUE(session.LoadPackage(VELTRANE_PACKAGE)) << prompts.lines.front();
+  EditorWindow& window = session.Window();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  support::WriteFile(dir / "Nav.pas",
+                     "unit Nav;\ninterface\ntype\n  TNav = class\n  end;\nimplementation\n"
+                     "procedure Go;\nbegin\nend;\nend.\n");
+  std::string err;
+  SourceEditor* editor = window.OpenFile(dir / "Nav.pas", &err);
+  ASSERT_TRUE(editor) << err;
+  QApplication::setActiveWindow(&window);
+  editor->setFocus();
+
+  // Runs inside the navigator's modal run, which the key below starts.
+  std::vector<std::string> roots;
+  QTimer::singleShot(0, [&] {
+    QWidget* navigator = QApplication::activeModalWidget();
+    ASSERT_TRUE(navigator);
+    auto* tree = navigator->findChild<QTreeView*>();
+    ASSERT_TRUE(tree);
+    for (int row = 0; row < tree->model()->rowCount(); ++row)
+      roots.push_back(tree->model()->index(row, 0).data().toString().toStdString());
+    QTest::keyClick(tree, Qt::Key_4);  // "4. Procedures", expanded
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+  });
+  QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(QApplication::activeModalWidget());
+  EXPECT_EQ(roots, (std::vector<std::string>{"1. Classes", "2. Interface", "3. Implementation",
+                                             "4. Procedures", "5. Functions", "6. Project ",
+                                             "7. Components", "9. VCL Source"}));
+  EXPECT_EQ(editor->Cursor(), (TEditPos{1, 7}));
   EXPECT_TRUE(prompts.lines.empty());
 }
 
