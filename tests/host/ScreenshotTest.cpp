@@ -1,7 +1,10 @@
-// A picture of the editor with the package loaded and the sample project open, for people to
+// A picture of the editor with the sample project open and the navigator over it, for people to
 // look at (build/screenshots/host.png).
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeView>
 
 #include "host/editor/HostSession.h"
 #include "platform/Registry.h"
@@ -32,9 +35,27 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
     ASSERT_TRUE(unit) << err;
     unit->SetCursor({3, 24});
     unit->SetTopLeft({1, 14});
+    QApplication::setActiveWindow(&window);
+    unit->setFocus();
     QApplication::processEvents();
 
-    const QImage shot = window.grab().toImage();
+    // The navigator is a window of its own: it is drawn over the editor where it stands.
+    QImage shot = window.grab().toImage();
+    QTimer::singleShot(0, [&] {
+      QWidget* navigator = QApplication::activeModalWidget();
+      ASSERT_TRUE(navigator);
+      auto* tree = navigator->findChild<QTreeView*>();
+      ASSERT_TRUE(tree);
+      QTest::keyClick(tree, Qt::Key_6);  // the project's units
+      QApplication::processEvents();
+      QPainter painter(&shot);
+      painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
+                         navigator->grab());
+      painter.end();
+      QTest::keyClick(tree, Qt::Key_Escape);
+    });
+    QTest::keyClick(unit, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::activeModalWidget());
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
     const QString file = QString(VELTRANE_SCREENSHOTS) + "/host.png";
