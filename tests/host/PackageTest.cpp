@@ -1,4 +1,5 @@
 // The real package loaded into the host editor with dlopen, and packages that fail.
+#include <QAction>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +54,17 @@ TEST_F(PackageTest, theRealPackageInsertsVeltraneAfterGoToAndFinalizeRemovesIt) 
             "  About Veltrane\tHelpAddinItem1\t\n");
   ASSERT_EQ(RegisteredExperts().size(), 1u);
   EXPECT_EQ(RegisteredExperts()[0]->GetIDString(), "Mosk.Veltrane");
+
+  // The Help menu's item runs the add-in's Execute: its About box.
+  std::string about;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      about = box->windowTitle().toStdString();
+      box->close();
+    }
+  });
+  session.Window().menuBar()->findChild<QAction*>("HelpAddinItem1")->trigger();
+  EXPECT_EQ(about, "About...");
 
   session.UnloadPackage();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
