@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -167,12 +169,16 @@ void EditorWindow::BuildMenus() {
 
   QMenu* search = menu("&Search", "SearchMenu");
   AddItem(search, "&Find...", "SearchFindItem", QKeySequence::Find, [this] { ShowFindBar(); });
-  AddItem(search, "Search &Again", "SearchAgainItem", QKeySequence("F3"),
-          [this] { FindText(findText_->text(), true); });
   AddItem(search, "&Go to Line Number...", "SearchGoToItem", QKeySequence("Alt+G"),
           [this] { GoToLine(); });
   AddItem(search, "&Browse Symbol...", "SearchBrowseItem", QKeySequence(),
           [this] { BrowseSymbol(); });
+
+  // The Search menu holds the original IDE's three items; finding again is a key of the window.
+  auto* again = new QAction(this);
+  again->setShortcut(QKeySequence::FindNext);
+  connect(again, &QAction::triggered, this, [this] { FindText(findText_->text(), true); });
+  addAction(again);
 
   QMenu* tools = menu("&Tools", "ToolsMenu");
   AddItem(tools, "&Environment...", "ToolsEnvironmentItem", QKeySequence(),
@@ -183,8 +189,10 @@ void EditorWindow::BuildMenus() {
 }
 
 void EditorWindow::SetAddinEntries(std::vector<AddinEntry> entries) {
+  // The old entries run objects that are about to go: no one finds them from now on.
   for (QAction* action : addinActions_) {
     helpMenu_->removeAction(action);
+    action->setParent(nullptr);
     action->deleteLater();
   }
   addinActions_.clear();
@@ -205,6 +213,12 @@ void EditorWindow::SetAddinEntries(std::vector<AddinEntry> entries) {
 void EditorWindow::DropAddinHandlers() {
   delete addinHandlers_;
   addinHandlers_ = new QObject(this);
+  // Qt's common style keeps a copy of the last view item it laid out, icon and all; an icon
+  // that the package draws must not outlive the package's code. Laying out a plain item
+  // replaces that copy.
+  QStyleOptionViewItem plain;
+  plain.initFrom(this);
+  style()->subElementRect(QStyle::SE_ItemViewItemText, &plain, nullptr);
 }
 
 void EditorWindow::ReleaseMenuKeys() {

@@ -70,7 +70,7 @@ class EditorWindow final : public QMainWindow {
 
   // What the add-in's menu handlers are connected through: their code is the package's, so
   // DropAddinHandlers disconnects and frees them all before the package is unloaded, even those
-  // of items the add-in failed to destroy.
+  // of items the add-in failed to destroy, and lets go of what Qt keeps of the package's drawing.
   QObject* AddinHandlers() const { return addinHandlers_; }
   void DropAddinHandlers();
 

@@ -37,7 +37,7 @@ class HostMenuTest : public HostFixture {
 TEST_F(HostMenuTest, insertItemPutsItAtItsIndexWithCaptionNameHintAndShortcut) {
   std::unique_ptr<TIMenuItemIntf> goTo = Find("SearchGoToItem");
   ASSERT_TRUE(goTo);
-  EXPECT_EQ(goTo->GetIndex(), 2);
+  EXPECT_EQ(goTo->GetIndex(), 1);
   std::unique_ptr<TIMenuItemIntf> search = goTo->GetParent();
   ASSERT_TRUE(search);
   EXPECT_EQ(search->GetIndex(), 2);   // File, Edit, Search
@@ -45,14 +45,13 @@ TEST_F(HostMenuTest, insertItemPutsItAtItsIndexWithCaptionNameHintAndShortcut) {
 
   std::unique_ptr<TIMenuItemIntf> item = InsertAfterGoTo("Veltrane", kCtrlW);
   ASSERT_TRUE(item);
-  EXPECT_EQ(item->GetIndex(), 3);
+  EXPECT_EQ(item->GetIndex(), 2);
   search->InsertItem(99, "&Last", "LastItem", "", scShift | scAlt | 112, 0, 0, 6, {});
   search->InsertItem(-5, "&First", "FirstItem", "", 0, 0, 0, 6, {});
   EXPECT_EQ(SearchMenu(),
             "&Search\tSearchMenu\t\n"
             "  &First\tFirstItem\t\n"
             "  &Find...\tSearchFindItem\tCtrl+F\n"
-            "  Search &Again\tSearchAgainItem\tF3\n"
             "  &Go to Line Number...\tSearchGoToItem\tAlt+G\n"
             "  &Veltrane\tVeltrane\tCtrl+W\n"
             "  &Browse Symbol...\tSearchBrowseItem\t\n"
@@ -61,7 +60,7 @@ TEST_F(HostMenuTest, insertItemPutsItAtItsIndexWithCaptionNameHintAndShortcut) {
   ASSERT_TRUE(action);
   EXPECT_EQ(action->statusTip(), "hint of Veltrane");
   EXPECT_TRUE(action->isEnabled() && action->isVisible());
-  EXPECT_EQ(Find("Veltrane")->GetIndex(), 4);
+  EXPECT_EQ(Find("Veltrane")->GetIndex(), 3);
   EXPECT_FALSE(Find("NoSuchItem"));
 
   // Flags are the host's set: 0 is neither enabled nor visible.
@@ -79,13 +78,13 @@ TEST_F(HostMenuTest, shortcutsFireFromTheEditorAndFollowSetShortCut) {
   std::unique_ptr<TIMenuItemIntf> item = InsertAfterGoTo(
       "Veltrane", kCtrlW, [&](TIMenuItemIntf* sender) { clicks.push_back(sender->GetIndex()); });
   QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
-  EXPECT_EQ(clicks, std::vector<int>{3});
+  EXPECT_EQ(clicks, std::vector<int>{2});
 
   // A key the editor binds itself (Ctrl+L cuts the line) fires the item instead.
   ASSERT_TRUE(item->SetShortCut(scCtrl | 'L'));
   QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
   QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
-  EXPECT_EQ(clicks, (std::vector<int>{3, 3}));
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
   EXPECT_EQ(editor->Bytes(), "unit K;\n");
   EXPECT_FALSE(editor->isModified());
 

@@ -46,7 +46,6 @@ TEST_F(PackageTest, theRealPackageInsertsVeltraneAfterGoToAndFinalizeRemovesIt) 
   EXPECT_EQ(Menus(session.Window()),
             "&Search\tSearchMenu\t\n"
             "  &Find...\tSearchFindItem\tCtrl+F\n"
-            "  Search &Again\tSearchAgainItem\tF3\n"
             "  &Go to Line Number...\tSearchGoToItem\tAlt+G\n"
             "  &Veltrane\tTMyExpertItem\tCtrl+E\n"
             "  &Browse Symbol...\tSearchBrowseItem\t\n"
