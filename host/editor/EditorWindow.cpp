@@ -306,6 +306,10 @@ bool EditorWindow::ShowEditor(SourceEditor* editor) {
 
 bool EditorWindow::Save(SourceEditor* editor) {
   const QString name = editor->DisplayName();
+  // What another program wrote is not replaced unasked either.
+  const FileStamp onDisk = StampOf(editor->FileName());
+  if (onDisk.exists && onDisk != editor->DiskStamp() && !prompts_.AskOverwrite(this, name))
+    return false;
   const std::string text = editor->Bytes();
   SourceEncoding encoding = editor->Encoding();
   std::optional<std::string> bytes = EncodeSource(text, encoding);

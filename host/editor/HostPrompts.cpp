@@ -28,6 +28,14 @@ bool DialogPrompts::AskReload(QWidget* parent, const QString& fileName, bool mod
                                modified ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool DialogPrompts::AskOverwrite(QWidget* parent, const QString& fileName) {
+  return QMessageBox::question(
+             parent, kTitle,
+             QString("%1 was changed by another program since it was read. Save over it?")
+                 .arg(fileName),
+             QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 bool DialogPrompts::AskSaveAsUtf8(QWidget* parent, const QString& fileName,
                                   const QString& encoding) {
   return QMessageBox::question(parent, kTitle,

@@ -51,6 +51,24 @@ TEST_F(SavingTest, saveReplacesTheFileByRenameAndKeepsItsPermissions) {
   EXPECT_TRUE(prompts.lines.empty());
 }
 
+TEST_F(SavingTest, savingOverWhatAnotherProgramWroteAsksFirst) {
+  SourceEditor* editor = Open("Both.pas", "unit Both;\n");
+  ASSERT_TRUE(editor);
+  editor->ReplaceBytes(0, 0, "{ mine }");
+  support::WriteFile(dir / "Both.pas", "unit Both; { theirs }\n");
+  prompts.yesNo = {false, true};
+  EXPECT_FALSE(window->Save(editor));
+  EXPECT_EQ(support::ReadFile(dir / "Both.pas"), "unit Both; { theirs }\n");
+  EXPECT_TRUE(editor->isModified());
+  EXPECT_TRUE(window->Save(editor));
+  EXPECT_EQ(support::ReadFile(dir / "Both.pas"), "{ mine }unit Both;\n");
+  EXPECT_EQ(prompts.lines,
+            (std::vector<std::string>{"overwrite? Both.pas", "overwrite? Both.pas"}));
+  editor->ReplaceBytes(0, 0, " ");
+  EXPECT_TRUE(window->Save(editor)) << "its own save is no change by another program";
+  EXPECT_EQ(prompts.lines.size(), 2u);
+}
+
 TEST_F(SavingTest, savingThroughALinkReplacesItsTargetAndKeepsTheLink) {
   support::WriteFile(dir / "real/Unit1.pas", "old");
   fs::create_symlink(dir.path() / "real/Unit1.pas", dir.path() / "Unit1.pas");

@@ -27,6 +27,10 @@ class ScriptedPrompts final : public HostPrompts {
     Record(QString("reload? %1%2").arg(fileName, modified ? " (modified)" : ""));
     return Take(yesNo, false);
   }
+  bool AskOverwrite(QWidget*, const QString& fileName) override {
+    Record("overwrite? " + fileName);
+    return Take(yesNo, false);
+  }
   bool AskSaveAsUtf8(QWidget*, const QString& fileName, const QString& encoding) override {
     Record(QString("utf-8? %1 %2").arg(fileName, encoding));
     return Take(yesNo, false);
