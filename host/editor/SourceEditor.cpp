@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <cstdint>
 
 #include "platform/SourceText.h"
 

@@ -1,10 +1,12 @@
 // The host add-in interface over real QScintilla editors.
 #include <Qsci/qscilexer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFontMetricsF>
 #include <functional>
 
+#include "host/editor/DiskFile.h"
 #include "tests/host/HostFixture.h"
 
 namespace veltrane::hosteditor {
@@ -224,6 +226,19 @@ TEST_F(EditorInterfacesTest, filesAreKnownByAnyNameThatLeadsToThem) {
   EXPECT_FALSE(services->OpenFile("Missing.pas"));
   EXPECT_EQ(window->Editors().size(), 2u);
   EXPECT_EQ(services->GetBaseRegistryKey(), "Software\\Borland\\Delphi\\4.0");
+}
+
+TEST_F(EditorInterfacesTest, filesThatCannotBeReadOpenNoTabAndSayWhy) {
+  std::filesystem::create_directories(dir.path() / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe.pas").c_str(), 0600), 0);
+  for (const std::string& path :
+       {dir / "missing.pas", dir / "folder", dir / "pipe.pas", std::string("/proc/self/mem")}) {
+    std::string err;
+    EXPECT_FALSE(window->OpenFile(path, &err)) << path;
+    EXPECT_TRUE(err.starts_with(CanonicalFileName(path) + ": ")) << err;
+    EXPECT_FALSE(services->OpenFile(path)) << path;
+  }
+  EXPECT_TRUE(window->Editors().empty());
 }
 
 }  // namespace
