@@ -8,6 +8,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/RegistryStoreFile.h"
+#include "platform/runtime/HostRuntime.h"
 
 namespace veltrane {
 
@@ -25,11 +26,6 @@ std::string DefaultUserStorePath() {
   return home + "/.config/veltrane/user.reg";
 }
 
-std::optional<RegistryStoreLocation>& StoreOverride(RegistryRoot root) {
-  static std::optional<RegistryStoreLocation> overrides[2];
-  return overrides[root == HKEY_CURRENT_USER ? 0 : 1];
-}
-
 }  // namespace
 
 const char* RegistryRootName(RegistryRoot root) {
@@ -37,18 +33,18 @@ const char* RegistryRootName(RegistryRoot root) {
 }
 
 RegistryStoreLocation RegistryStore(RegistryRoot root) {
-  if (const auto& set = StoreOverride(root)) return *set;
+  if (const auto& set = RegistryStoreOverride(root)) return *set;
   if (root == HKEY_CURRENT_USER) return {DefaultUserStorePath(), true};
   return {"/etc/veltrane/machine.reg", false};
 }
 
 void SetRegistryStore(RegistryRoot root, std::string path, bool writable) {
-  StoreOverride(root) = RegistryStoreLocation{std::move(path), writable};
+  RegistryStoreOverride(root) = RegistryStoreLocation{std::move(path), writable};
 }
 
 void ResetRegistryStores() {
-  StoreOverride(HKEY_CURRENT_USER).reset();
-  StoreOverride(HKEY_LOCAL_MACHINE).reset();
+  RegistryStoreOverride(HKEY_CURRENT_USER).reset();
+  RegistryStoreOverride(HKEY_LOCAL_MACHINE).reset();
 }
 
 TRegistry::~TRegistry() {

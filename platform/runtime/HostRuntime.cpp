@@ -27,4 +27,9 @@ void ReleaseLibraryExperts() {
   experts().clear();
 }
 
+std::optional<RegistryStoreLocation>& RegistryStoreOverride(RegistryRoot root) {
+  static std::optional<RegistryStoreLocation> overrides[2];
+  return overrides[root == HKEY_CURRENT_USER ? 0 : 1];
+}
+
 }  // namespace veltrane

@@ -1,0 +1,26 @@
+#pragma once
+// The host's command line: veltrane-host [--registry DIR] [--package PATH] [--list-menus]
+// [PROJECT.dpr | FILE...].
+
+#include <string>
+#include <vector>
+
+namespace veltrane::hosteditor {
+
+struct HostCommandLine {
+  std::string registryDir;  // empty: the default stores
+  std::string packagePath;  // empty: beside the program, then in ../lib
+  std::string project;      // a .dpr or .lpr file; empty for none
+  std::vector<std::string> files;
+  bool listMenus = false;  // print the main menu once the package is in, then quit
+  bool help = false;
+};
+
+// The arguments after the program's name, once Qt has taken its own. False, with the reason in
+// *err, on a usage error.
+[[nodiscard]] bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine* out,
+                                        std::string* err);
+
+std::string HostUsage();
+
+}  // namespace veltrane::hosteditor

@@ -1,0 +1,11 @@
+#pragma once
+// The add-in's shortcut values (platform/ShortCut.h) as Qt key sequences.
+
+#include <QKeySequence>
+
+namespace veltrane::hosteditor {
+
+// The empty sequence for 0 and for a key Qt has no name for.
+QKeySequence KeySequenceOf(int shortCut);
+
+}  // namespace veltrane::hosteditor

@@ -1,0 +1,69 @@
+// veltrane-host: the Object Pascal editor that stands in for the IDE and loads the add-in.
+#include <QApplication>
+#include <QMenuBar>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/editor/CommandLine.h"
+#include "host/editor/DiskFile.h"
+#include "host/editor/EditorWindow.h"
+#include "host/editor/HostInterfaces.h"
+#include "host/editor/HostPrompts.h"
+#include "host/editor/HostRegistry.h"
+#include "host/editor/HostSession.h"
+
+using namespace veltrane::hosteditor;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("veltrane-host");
+
+  std::vector<std::string> args;
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+  HostCommandLine line;
+  std::string err;
+  if (!ParseHostCommandLine(args, &line, &err)) {
+    std::fprintf(stderr, "veltrane-host: %s\n%s", err.c_str(), HostUsage().c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(HostUsage().c_str(), stdout);
+    return 0;
+  }
+
+  const std::string programDir = QApplication::applicationDirPath().toStdString();
+  // Installed as PREFIX/bin/veltrane-host, the host's root directory is PREFIX.
+  const std::string rootDir = std::filesystem::path(programDir).parent_path().string();
+  if (!line.registryDir.empty() && !UseRegistryDirectory(line.registryDir, rootDir, &err))
+    std::fprintf(stderr, "veltrane-host: registry: %s\n", err.c_str());
+  err.clear();
+  if (!SeedHostKeys(&err)) std::fprintf(stderr, "veltrane-host: registry: %s\n", err.c_str());
+
+  // Names count from where the host was started, before a project changes directory.
+  const std::string project = CanonicalFileName(line.project);
+  std::vector<std::string> files;
+  for (const std::string& file : line.files) files.push_back(CanonicalFileName(file));
+
+  DialogPrompts dialogs;
+  ConsolePrompts console;
+  HostPrompts& prompts = line.listMenus ? static_cast<HostPrompts&>(console) : dialogs;
+  HostSession session(prompts);
+  const bool loaded = line.packagePath.empty() ? session.LoadDefaultPackage(programDir)
+                                               : session.LoadPackage(line.packagePath);
+  if (line.listMenus) {
+    std::fputs(MenuText(*session.Window().menuBar()).c_str(), stdout);
+    return loaded ? 0 : 1;
+  }
+
+  EditorWindow& window = session.Window();
+  window.show();
+  if (!project.empty() && !window.OpenProject(project, &err))
+    prompts.ShowError(&window, QString::fromStdString(err));
+  for (const std::string& file : files) {
+    if (!window.OpenFile(file, &err)) prompts.ShowError(&window, QString::fromStdString(err));
+  }
+  const int status = QApplication::exec();
+  session.UnloadPackage();
+  return status;
+}

@@ -1,0 +1,71 @@
+// A picture of the editor with the sample project open and the navigator over it, for people to
+// look at (build/screenshots/host.png).
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeView>
+
+#include "host/editor/HostSession.h"
+#include "platform/Registry.h"
+#include "tests/host/HostFixture.h"
+
+namespace veltrane::hosteditor {
+namespace {
+
+TEST(ScreenshotTest, theEditorWithTheSampleProject) {
+  namespace fs = std::filesystem;
+  support::TempDir dir;
+  const fs::path savedCwd = fs::current_path();
+  fs::copy(VELTRANE_EXAMPLES, dir.path() / "examples", fs::copy_options::recursive);
+  SetRegistryStore(HKEY_CURRENT_USER, dir / "examples/registry/user.reg");
+  SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "examples/registry/machine.reg", false);
+  ScriptedPrompts prompts;
+  {
+    HostSession session(prompts);
+    ASSERT_TRUE(session.LoadPackage(VELTRANE_PACKAGE));
+    EditorWindow& window = session.Window();
+    window.resize(1000, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::string err;
+    ASSERT_TRUE(window.OpenProject(dir / "examples/Demo.dpr", &err)) << err;
+    ASSERT_TRUE(window.OpenFile("MainForm.pas", &err)) << err;
+    SourceEditor* unit = window.OpenFile("Shapes.pas", &err);
+    ASSERT_TRUE(unit) << err;
+    unit->SetCursor({3, 24});
+    unit->SetTopLeft({1, 14});
+    QApplication::setActiveWindow(&window);
+    unit->setFocus();
+    QApplication::processEvents();
+
+    // The navigator is a window of its own: it is drawn over the editor where it stands.
+    QImage shot = window.grab().toImage();
+    QTimer::singleShot(0, [&] {
+      QWidget* navigator = QApplication::activeModalWidget();
+      ASSERT_TRUE(navigator);
+      auto* tree = navigator->findChild<QTreeView*>();
+      ASSERT_TRUE(tree);
+      QTest::keyClick(tree, Qt::Key_6);  // the project's units
+      QApplication::processEvents();
+      QPainter painter(&shot);
+      painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
+                         navigator->grab());
+      painter.end();
+      QTest::keyClick(tree, Qt::Key_Escape);
+    });
+    QTest::keyClick(unit, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+    const QString file = QString(VELTRANE_SCREENSHOTS) + "/host.png";
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    EXPECT_EQ(QImage(file).size(), shot.size());
+  }
+  EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
+  ResetRegistryStores();
+  fs::current_path(savedCwd);
+}
+
+}  // namespace
+}  // namespace veltrane::hosteditor
