@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
 #include "settings/FVeltraneOptions.h"
@@ -19,24 +20,13 @@ using namespace veltrane;
 constexpr const char* kPasResolver = "packages/fcl-passrc/src/pasresolver.pp";
 
 // The navigator in a memory host with the corpus as the VCL source tree.
-class World {
+class World : public bench::NavigatorWorld {
  public:
-  explicit World(const std::string& buffer) {
-    world_.host.SetBuffer("unit.pas", buffer);
-    Initialize();
-    VeltraneForm = std::make_unique<TVeltraneForm>();
+  explicit World(const std::string& buffer) : NavigatorWorld(buffer) {
     vclPath = corpus::kRoot;
     localLibPath.clear();
     compareOption = 0;
   }
-  ~World() {
-    VeltraneForm.reset();
-    Finalize();
-  }
-  TVeltraneForm& Form() { return *VeltraneForm; }
-
- private:
-  support::AddinWorld world_;
 };
 
 OutlineNode* RootStartingWith(const OutlineTree& tree, const std::string& prefix) {

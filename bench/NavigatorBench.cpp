@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
 #include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
 #include "platform/Keys.h"
@@ -17,23 +18,11 @@ using namespace veltrane;
 
 constexpr const char* kSharepoint = "packages/odata/src/sharepoint.pp";
 
-// The add-in loaded into a memory host with the unit in the current buffer, and the navigator
-// created.
-class World {
+// The add-in with the largest unit of the corpus in the current buffer.
+class World : public bench::NavigatorWorld {
  public:
-  explicit World(std::string text = support::ReadFile(corpus::Path(kSharepoint))) {
-    world_.host.SetBuffer("unit.pas", std::move(text));
-    Initialize();
-    VeltraneForm = std::make_unique<TVeltraneForm>();
-  }
-  ~World() {
-    VeltraneForm.reset();
-    Finalize();
-  }
-  TVeltraneForm& Form() { return *VeltraneForm; }
-
- private:
-  support::AddinWorld world_;
+  explicit World(std::string text = support::ReadFile(corpus::Path(kSharepoint)))
+      : NavigatorWorld(std::move(text)) {}
 };
 
 void BM_ShowRebuild_sharepoint(benchmark::State& state) {
@@ -97,21 +86,9 @@ void BM_RestoreDrills_sharepoint(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Functions declared in the interface and defined in the implementation: two outline nodes
-// each.
-std::string GeneratedUnit(int functions) {
-  std::string text = "unit Big;\r\ninterface\r\n";
-  for (int k = 0; k < functions; ++k) text += "function F" + std::to_string(k) + ": Integer;\r\n";
-  text += "implementation\r\n";
-  for (int k = 0; k < functions; ++k)
-    text += "function F" + std::to_string(k) + ": Integer;\r\nbegin\r\nend;\r\n";
-  text += "end.\r\n";
-  return text;
-}
-
 // One more character typed while finding, until the rows and the selection are known.
 void BM_FindKeystroke_250k(benchmark::State& state) {
-  World world(GeneratedUnit(static_cast<int>(state.range(0)) / 2));
+  World world(bench::GeneratedUnit(static_cast<int>(state.range(0)) / 2));
   TVeltraneForm& form = world.Form();
   compareOption = 0;
   form.FormShow(nullptr);

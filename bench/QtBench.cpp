@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -32,18 +34,6 @@ QApplication& App() {
   return *app;
 }
 
-// 125,000 functions, each declared in the interface and defined in the implementation: a node
-// under "2. Interface" and one under "5. Functions" each.
-std::string GeneratedUnit(int functions) {
-  std::string text = "unit Big;\r\ninterface\r\n";
-  for (int k = 0; k < functions; ++k) text += "function F" + std::to_string(k) + ": Integer;\r\n";
-  text += "implementation\r\n";
-  for (int k = 0; k < functions; ++k)
-    text += "function F" + std::to_string(k) + ": Integer;\r\nbegin\r\nend;\r\n";
-  text += "end.\r\n";
-  return text;
-}
-
 int CountNodes(const OutlineNode* node) {
   int count = 0;
   for (; node; node = node->GetNextSibling()) count += 1 + CountNodes(node->GetFirstChild());
@@ -55,7 +45,7 @@ int CountNodes(const OutlineNode* node) {
 class QtWorld {
  public:
   QtWorld() {
-    world_.host.SetBuffer("Big.pas", GeneratedUnit(125000));
+    world_.host.SetBuffer("Big.pas", bench::GeneratedUnit(125000));  // 250,000 outline nodes
     SetToolkit(&qt_);
     Initialize();
     VeltraneForm = std::make_unique<TVeltraneForm>();
