@@ -1,5 +1,7 @@
 #include "ui/NavigatorWindow.h"
 
+#include <QFontMetrics>
+
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QScreen>
@@ -108,8 +110,11 @@ void NavigatorWindow::Refresh() {
     paintArea_->update();
   }
   const TStaticText& text = form_.StaticText1;
-  staticText1_->setText(ToQString(text.Caption));
   staticText1_->setFont(ToQFont(text.Font));
+  // A long find text keeps its end in view: what was typed last.
+  staticText1_->setText(QFontMetrics(staticText1_->font())
+                            .elidedText(ToQString(text.Caption), Qt::ElideLeft,
+                                        staticText1_->contentsRect().width()));
   ShowTextColour(*staticText1_, text.Font.Color);
   staticText1_->setVisible(text.Visible);
   speedButton1_->setEnabled(form_.SpeedButton1.Enabled);

@@ -104,6 +104,12 @@ TEST_F(NavigatorFindTest, typedTextShowsTheRowsFoundAndEscapeBringsBackTheTree) 
     QTest::keyClick(&view, Qt::Key_Backspace);
     EXPECT_EQ(ShownRows(view), FoundRows(form));
 
+    // A text longer than the title's room keeps its end, what was typed last, in view.
+    QTest::keyClicks(&view, "pe and more letters typed xyz");
+    EXPECT_TRUE(TitleText(window).startsWith(QChar(0x2026))) << TitleText(window).toStdString();
+    EXPECT_TRUE(TitleText(window).endsWith("xyz")) << TitleText(window).toStdString();
+    for (int k = 0; k < 29; ++k) QTest::keyClick(&view, Qt::Key_Backspace);
+
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(TitleText(window), "Ctrl+F Find");
