@@ -38,6 +38,7 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
       std::string name = arg.substr(0, arg.find('='));
       if (name == "--registry") value = &line.registryDir;
       if (name == "--package") value = &line.packagePath;
+      if (name == "--demo-shot") value = &line.demoShot;
       if (!value) {
         *err = "unknown option " + arg;
         return false;
@@ -72,11 +73,13 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
 
 std::string HostUsage() {
   return "usage: veltrane-host [--registry DIR] [--package PATH] [--list-menus] "
-         "[PROJECT.dpr | FILE...]\n"
+         "[--demo-shot PNG] [PROJECT.dpr | FILE...]\n"
          "  --registry DIR   keep the registry in DIR/user.reg and DIR/machine.reg\n"
          "  --package PATH   load the add-in package from PATH (default: libveltrane.so beside\n"
          "                   the program, then in ../lib)\n"
          "  --list-menus     print the main menu once the package is loaded, and quit\n"
+         "  --demo-shot PNG  press Ctrl+W in the current file, expand the project's units,\n"
+         "                   save the editor with the navigator over it to PNG, and quit\n"
          "A .dpr or .lpr file opens as the project; its directory becomes the current one.\n";
 }
 

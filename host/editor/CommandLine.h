@@ -1,6 +1,6 @@
 #pragma once
 // The host's command line: veltrane-host [--registry DIR] [--package PATH] [--list-menus]
-// [PROJECT.dpr | FILE...].
+// [--demo-shot PNG] [PROJECT.dpr | FILE...].
 
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@ struct HostCommandLine {
   std::string packagePath;  // empty: beside the program, then in ../lib
   std::string project;      // a .dpr or .lpr file; empty for none
   std::vector<std::string> files;
+  std::string demoShot;    // non-empty: save the demo's picture there, then quit
   bool listMenus = false;  // print the main menu once the package is in, then quit
   bool help = false;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/editor/CommandLine.h"
+#include "host/editor/DemoShot.h"
 #include "host/editor/DiskFile.h"
 #include "host/editor/EditorWindow.h"
 #include "host/editor/HostInterfaces.h"
@@ -42,12 +43,16 @@ int main(int argc, char** argv) {
 
   // Names count from where the host was started, before a project changes directory.
   const std::string project = CanonicalFileName(line.project);
+  const std::string demoShot =
+      line.demoShot.empty() ? std::string() : std::filesystem::absolute(line.demoShot).string();
   std::vector<std::string> files;
   for (const std::string& file : line.files) files.push_back(CanonicalFileName(file));
 
   DialogPrompts dialogs;
   ConsolePrompts console;
-  HostPrompts& prompts = line.listMenus ? static_cast<HostPrompts&>(console) : dialogs;
+  // No one is there to answer a box while the demo takes its picture.
+  const bool unattended = line.listMenus || !demoShot.empty();
+  HostPrompts& prompts = unattended ? static_cast<HostPrompts&>(console) : dialogs;
   HostSession session(prompts);
   const bool loaded = line.packagePath.empty() ? session.LoadDefaultPackage(programDir)
                                                : session.LoadPackage(line.packagePath);
@@ -57,11 +62,21 @@ int main(int argc, char** argv) {
   }
 
   EditorWindow& window = session.Window();
+  if (!demoShot.empty()) window.resize(1000, 640);
   window.show();
   if (!project.empty() && !window.OpenProject(project, &err))
     prompts.ShowError(&window, QString::fromStdString(err));
   for (const std::string& file : files) {
     if (!window.OpenFile(file, &err)) prompts.ShowError(&window, QString::fromStdString(err));
+  }
+  if (!demoShot.empty()) {
+    const bool saved = loaded && SaveDemoShot(window, demoShot, &err);
+    if (saved)
+      std::printf("veltrane-host: wrote %s\n", demoShot.c_str());
+    else if (loaded)
+      std::fprintf(stderr, "veltrane-host: demo: %s\n", err.c_str());
+    session.UnloadPackage();
+    return saved ? 0 : 1;
   }
   const int status = QApplication::exec();
   session.UnloadPackage();

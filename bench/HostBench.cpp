@@ -1,0 +1,221 @@
+// The host editor with the real package, under Qt's offscreen platform: Ctrl+W in the editor
+// holding sharepoint.pp until the navigator's first paint, and Enter on a routine node until the
+// editor has repainted at the routine's line.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <functional>
+
+#include "host/editor/EditorWindow.h"
+#include "host/editor/HostPrompts.h"
+#include "host/editor/HostRegistry.h"
+#include "host/editor/HostSession.h"
+#include "host/editor/SourceEditor.h"
+#include "platform/Registry.h"
+
+namespace {
+
+using namespace veltrane::hosteditor;
+namespace fs = std::filesystem;
+
+const char kSharepoint[] = "/usr/share/fpcsrc/3.2.2/packages/odata/src/sharepoint.pp";
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "veltrane_host_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// The editor with the package loaded and sharepoint.pp open and focused; the registry in a
+// directory of its own, so that the user's stores stay untouched.
+class HostWorld {
+ public:
+  HostWorld() : registry_(fs::temp_directory_path() / ("veltrane-host-bench-" + Pid())) {
+    fs::create_directories(registry_);
+    std::string err;
+    ok_ = UseRegistryDirectory(registry_.string(), registry_.string(), &err) && SeedHostKeys(&err);
+    session_ = std::make_unique<HostSession>(prompts_);
+    ok_ = ok_ && session_->LoadPackage(VELTRANE_PACKAGE);
+    EditorWindow& window = session_->Window();
+    window.resize(1000, 700);
+    window.show();
+    ok_ = ok_ && QTest::qWaitForWindowExposed(&window);
+    editor_ = window.OpenFile(kSharepoint, &err);
+    ok_ = ok_ && editor_;
+    if (!ok_) return;
+    QApplication::setActiveWindow(&window);
+    editor_->setFocus();
+    QApplication::processEvents();
+  }
+  ~HostWorld() {
+    session_.reset();
+    veltrane::ResetRegistryStores();
+    std::error_code ignored;
+    fs::remove_all(registry_, ignored);
+  }
+  bool Ok() const { return ok_; }
+  SourceEditor& Editor() { return *editor_; }
+
+  // Presses Ctrl+W; inside the navigator's modal loop, run gets the navigator's tree.
+  void PressHotKey(std::function<void(QTreeView*)> run) {
+    // Without a window manager nobody activates the editor again once the navigator is gone,
+    // and the menu's shortcuts need an active window.
+    QApplication::setActiveWindow(&session_->Window());
+    editor_->setFocus();
+    QTimer::singleShot(0, [run = std::move(run)] {
+      QWidget* navigator = QApplication::activeModalWidget();
+      run(navigator ? navigator->findChild<QTreeView*>() : nullptr);
+    });
+    QTest::keyClick(editor_, Qt::Key_W, Qt::ControlModifier);
+  }
+
+ private:
+  static std::string Pid() { return std::to_string(QCoreApplication::applicationPid()); }
+
+  [[maybe_unused]] QApplication& app_ = App();
+  fs::path registry_;
+  ConsolePrompts prompts_;
+  std::unique_ptr<HostSession> session_;
+  SourceEditor* editor_ = nullptr;
+  bool ok_ = false;
+};
+
+// Notes the time of the first paint of the widget's viewport that satisfies ready.
+class PaintClock final : public QObject {
+ public:
+  PaintClock(QWidget* viewport, QElapsedTimer& clock, std::function<bool()> ready)
+      : viewport_(viewport), clock_(clock), ready_(std::move(ready)) {
+    App().installEventFilter(this);
+  }
+  ~PaintClock() override { App().removeEventFilter(this); }
+  qint64 elapsedNs = -1;
+  void SetViewport(QWidget* viewport) { viewport_ = viewport; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (elapsedNs < 0 && event->type() == QEvent::Paint && Matches(watched) && ready_()) {
+      // The paint runs when this returns; a zero timer fires right after it.
+      elapsedNs = 0;
+      QTimer::singleShot(0, this, [this] { elapsedNs = clock_.nsecsElapsed(); });
+    }
+    return false;
+  }
+
+ private:
+  bool Matches(QObject* watched) const {
+    if (viewport_) return watched == viewport_;
+    // The navigator's tree: the package's, known only as a tree view in a modal window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && qobject_cast<QTreeView*>(widget->parentWidget()) &&
+           widget->window() == QApplication::activeModalWidget();
+  }
+
+  QWidget* viewport_;
+  QElapsedTimer& clock_;
+  std::function<bool()> ready_;
+};
+
+// Waits, outside the clock, for what the zero timers still have to do.
+void WaitFor(const qint64& elapsedNs) {
+  QElapsedTimer deadline;
+  deadline.start();
+  while (elapsedNs <= 0 && deadline.elapsed() < 10000) QApplication::processEvents();
+}
+
+// edited: a blank is added or taken away at the end of the unit before every press, so that
+// the add-in parses it again each time, as after typing.
+void HotKeyToPaint(benchmark::State& state, bool edited) {
+  HostWorld world;
+  if (!world.Ok()) {
+    state.SkipWithError("the host did not start with the package and sharepoint.pp");
+    return;
+  }
+  SourceEditor& editor = world.Editor();
+  bool blank = false;
+  for (auto _ : state) {
+    if (edited) {
+      const long end = editor.Length();
+      editor.ReplaceBytes(blank ? end - 1 : end, end, blank ? "" : " ");
+      blank = !blank;
+    }
+    QElapsedTimer clock;
+    PaintClock watcher(nullptr, clock, [] { return true; });
+    clock.start();
+    world.PressHotKey([&watcher](QTreeView* tree) {
+      // Closes once the tree has painted; the key goes in from the modal loop.
+      if (!tree) return;
+      WaitFor(watcher.elapsedNs);
+      QTest::keyClick(tree, Qt::Key_Escape);
+    });
+    if (watcher.elapsedNs <= 0) {
+      state.SkipWithError("the navigator never painted");
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(watcher.elapsedNs) / 1e9);
+  }
+  state.counters["lines"] = editor.lines();
+}
+
+void BM_HostHotKeyToPaint_sharepoint(benchmark::State& state) {
+  HotKeyToPaint(state, true);
+}
+BENCHMARK(BM_HostHotKeyToPaint_sharepoint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HostHotKeyToPaint_sharepoint_unchanged(benchmark::State& state) {
+  HotKeyToPaint(state, false);
+}
+BENCHMARK(BM_HostHotKeyToPaint_sharepoint_unchanged)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Enter on a node of "4. Procedures", the cursor on the first line before every press, until
+// the editor has painted with the cursor on the routine's line.
+void BM_HostWarpToPaint(benchmark::State& state) {
+  HostWorld world;
+  if (!world.Ok()) {
+    state.SkipWithError("the host did not start with the package and sharepoint.pp");
+    return;
+  }
+  SourceEditor& editor = world.Editor();
+  int target = 0;
+  for (auto _ : state) {
+    editor.SetCursor({1, 1});
+    editor.SetTopLeft({1, 1});
+    QApplication::processEvents();
+    QElapsedTimer clock;
+    PaintClock watcher(editor.viewport(), clock, [&editor] { return editor.Cursor().Line > 1; });
+    bool pressed = false;
+    world.PressHotKey([&](QTreeView* tree) {
+      if (!tree) return;
+      QTest::keyClick(tree, Qt::Key_4);  // selects the root and toggles it
+      if (!tree->isExpanded(tree->currentIndex())) QTest::keyClick(tree, Qt::Key_4);
+      for (int k = 0; k < 40; ++k) QTest::keyClick(tree, Qt::Key_Down);
+      QApplication::processEvents();
+      pressed = true;
+      clock.start();
+      QTest::keyClick(tree, Qt::Key_Return);
+    });
+    WaitFor(watcher.elapsedNs);
+    if (!pressed || watcher.elapsedNs <= 0) {
+      state.SkipWithError("Enter did not move the editor");
+      break;
+    }
+    target = editor.Cursor().Line;
+    state.SetIterationTime(static_cast<double>(watcher.elapsedNs) / 1e9);
+  }
+  state.counters["line"] = target;
+}
+BENCHMARK(BM_HostWarpToPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "host/editor/DemoShot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "host/editor/EditorWindow.h"
+#include "host/editor/SourceEditor.h"
+
+namespace veltrane::hosteditor {
+
+bool SaveDemoShot(EditorWindow& window, const std::string& file, std::string* err) {
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    *err = "the window was never shown";
+    return false;
+  }
+  SourceEditor* editor = window.CurrentEditor();
+  if (!editor) {
+    *err = "no file is open";
+    return false;
+  }
+  QApplication::setActiveWindow(&window);
+  editor->setFocus();
+  QApplication::processEvents();
+
+  // The navigator is a window of its own: it is drawn over the editor where it stands.
+  QImage shot = window.grab().toImage();
+  bool navigatorShown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* navigator = QApplication::activeModalWidget();
+    auto* tree = navigator ? navigator->findChild<QTreeView*>() : nullptr;
+    if (!tree) return;
+    navigatorShown = true;
+    QTest::keyClick(tree, Qt::Key_6);
+    QApplication::processEvents();
+    QPainter painter(&shot);
+    painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
+                       navigator->grab());
+    painter.end();
+    QTest::keyClick(tree, Qt::Key_Escape);
+  });
+  QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+  if (!navigatorShown) {
+    *err = "Ctrl+W showed no navigator";
+    return false;
+  }
+  if (!shot.save(QString::fromStdString(file), "PNG")) {
+    err->assign(file).append(": cannot write the picture");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace veltrane::hosteditor
