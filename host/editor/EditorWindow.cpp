@@ -342,20 +342,24 @@ bool EditorWindow::SaveAll() {
   return saved;
 }
 
+// A modified file's changes go only when the user saves them or lets them go.
+bool EditorWindow::MayLetGo(SourceEditor* editor) {
+  if (!editor->NeedsSaving()) return true;
+  ShowEditor(editor);
+  switch (prompts_.AskSaveChanges(this, editor->DisplayName())) {
+    case HostPrompts::SaveChoice::Save:
+      return Save(editor);
+    case HostPrompts::SaveChoice::Discard:
+      return true;
+    case HostPrompts::SaveChoice::Cancel:
+      return false;
+  }
+  return false;
+}
+
 bool EditorWindow::Close(SourceEditor* editor) {
   if (!editor || editor->IsClosed()) return false;
-  if (editor->NeedsSaving()) {
-    ShowEditor(editor);
-    switch (prompts_.AskSaveChanges(this, editor->DisplayName())) {
-      case HostPrompts::SaveChoice::Save:
-        if (!Save(editor)) return false;
-        break;
-      case HostPrompts::SaveChoice::Discard:
-        break;
-      case HostPrompts::SaveChoice::Cancel:
-        return false;
-    }
-  }
+  if (!MayLetGo(editor)) return false;
   editor->MarkClosed();
   tabs_->removeTab(tabs_->indexOf(editor));
   editor->hide();
@@ -366,17 +370,7 @@ bool EditorWindow::Close(SourceEditor* editor) {
 
 bool EditorWindow::MayQuit() {
   for (SourceEditor* editor : Editors()) {
-    if (!editor->NeedsSaving()) continue;
-    ShowEditor(editor);
-    switch (prompts_.AskSaveChanges(this, editor->DisplayName())) {
-      case HostPrompts::SaveChoice::Save:
-        if (!Save(editor)) return false;
-        break;
-      case HostPrompts::SaveChoice::Discard:
-        break;
-      case HostPrompts::SaveChoice::Cancel:
-        return false;
-    }
+    if (!MayLetGo(editor)) return false;
   }
   return true;
 }
