@@ -3,7 +3,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${EXAMPLES}/registry/ DESTINATION ${WORK}/registry)
 set(shot ${WORK}/demo.png)
-execute_process(COMMAND ${XVFB_RUN} -a ${HOST} --registry ${WORK}/registry --demo-shot ${shot}
+execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1000x640x24" ${HOST} --registry ${WORK}/registry --demo-shot ${shot}
                         ${EXAMPLES}/Demo.dpr ${EXAMPLES}/Shapes.pas
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
