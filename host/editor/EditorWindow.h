@@ -51,8 +51,6 @@ class EditorWindow final : public QMainWindow {
   bool Close(SourceEditor* editor);
   // The same question for every modified file, before the program ends.
   bool MayQuit();
-  // Asks about a modified file: true when it was saved or its changes may go.
-  bool MayLetGo(SourceEditor* editor);
   // Files changed on disk since they were read or saved are offered for reloading; the window
   // asks whenever it is activated again.
   void CheckFilesOnDisk();
@@ -87,6 +85,8 @@ class EditorWindow final : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Asks about a modified file: true when it was saved or its changes may go.
+  bool MayLetGo(SourceEditor* editor);
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const QString& caption, const char* name,
                    const QKeySequence& shortCut, std::function<void()> run);
