@@ -12,6 +12,34 @@
 
 namespace veltrane::hosteditor {
 
+// Ctrl+W in the current editor, which the caller has given the focus.
+bool GrabWithNavigator(EditorWindow& window, QImage* shot, std::string* err) {
+  SourceEditor* editor = window.CurrentEditor();
+  if (!editor) {
+    *err = "no file is open";
+    return false;
+  }
+  // The navigator is a window of its own: it is drawn over the editor where it stands.
+  *shot = window.grab().toImage();
+  bool navigatorShown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* navigator = QApplication::activeModalWidget();
+    auto* tree = navigator ? navigator->findChild<QTreeView*>() : nullptr;
+    if (!tree) return;
+    navigatorShown = true;
+    QTest::keyClick(tree, Qt::Key_6);  // the project's units
+    QApplication::processEvents();
+    QPainter painter(shot);
+    painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
+                       navigator->grab());
+    painter.end();
+    QTest::keyClick(tree, Qt::Key_Escape);
+  });
+  QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+  if (!navigatorShown) *err = "Ctrl+W showed no navigator";
+  return navigatorShown;
+}
+
 bool SaveDemoShot(EditorWindow& window, const std::string& file, std::string* err) {
   if (!QTest::qWaitForWindowExposed(&window)) {
     *err = "the window was never shown";
@@ -26,27 +54,8 @@ bool SaveDemoShot(EditorWindow& window, const std::string& file, std::string* er
   editor->setFocus();
   QApplication::processEvents();
 
-  // The navigator is a window of its own: it is drawn over the editor where it stands.
-  QImage shot = window.grab().toImage();
-  bool navigatorShown = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* navigator = QApplication::activeModalWidget();
-    auto* tree = navigator ? navigator->findChild<QTreeView*>() : nullptr;
-    if (!tree) return;
-    navigatorShown = true;
-    QTest::keyClick(tree, Qt::Key_6);
-    QApplication::processEvents();
-    QPainter painter(&shot);
-    painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
-                       navigator->grab());
-    painter.end();
-    QTest::keyClick(tree, Qt::Key_Escape);
-  });
-  QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
-  if (!navigatorShown) {
-    *err = "Ctrl+W showed no navigator";
-    return false;
-  }
+  QImage shot;
+  if (!GrabWithNavigator(window, &shot, err)) return false;
   if (!shot.save(QString::fromStdString(file), "PNG")) {
     err->assign(file).append(": cannot write the picture");
     return false;

@@ -2,10 +2,8 @@
 // look at (build/screenshots/host.png).
 #include <QDir>
 #include <QImage>
-#include <QPainter>
-#include <QTimer>
-#include <QTreeView>
 
+#include "host/editor/DemoShot.h"
 #include "host/editor/HostSession.h"
 #include "platform/Registry.h"
 #include "tests/host/HostFixture.h"
@@ -39,22 +37,8 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
     unit->setFocus();
     QApplication::processEvents();
 
-    // The navigator is a window of its own: it is drawn over the editor where it stands.
-    QImage shot = window.grab().toImage();
-    QTimer::singleShot(0, [&] {
-      QWidget* navigator = QApplication::activeModalWidget();
-      ASSERT_TRUE(navigator);
-      auto* tree = navigator->findChild<QTreeView*>();
-      ASSERT_TRUE(tree);
-      QTest::keyClick(tree, Qt::Key_6);  // the project's units
-      QApplication::processEvents();
-      QPainter painter(&shot);
-      painter.drawPixmap(navigator->geometry().topLeft() - window.geometry().topLeft(),
-                         navigator->grab());
-      painter.end();
-      QTest::keyClick(tree, Qt::Key_Escape);
-    });
-    QTest::keyClick(unit, Qt::Key_W, Qt::ControlModifier);
+    QImage shot;
+    ASSERT_TRUE(GrabWithNavigator(window, &shot, &err)) << err;
     EXPECT_FALSE(QApplication::activeModalWidget());
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
