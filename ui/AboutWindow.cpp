@@ -60,11 +60,7 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape, const QRect& place) {
 }  // namespace
 
 AboutWindow::AboutWindow(TAboutVeltraneBox& form, QWidget* parent)
-    : FormWindow(form, parent,
-                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                     Qt::MSWindowsFixedSizeDialogHint),
-      form_(form) {
-  setObjectName(QStringLiteral("TAboutVeltraneBox"));
+    : FormWindow(form, parent, FixedDialogFlags()), form_(form) {
   setFixedSize(form.ClientWidth, form.ClientHeight);
 
   auto* left = new BevelPanel(this);

@@ -26,6 +26,7 @@ void Guarded(const char* what, F&& run) {
 
 FormWindow::FormWindow(TForm& form, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), form_(form) {
+  setObjectName(ToQString(form.ClassName));
   setModal(true);
   setWindowTitle(ToQString(form.Caption));
   setFont(ToQFont(form.Font));

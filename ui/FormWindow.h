@@ -12,6 +12,7 @@ namespace veltrane::ui {
 
 class FormWindow : public QDialog, public HandlerRunner {
  public:
+  // The window is named after the form's class, so that tests and tools find it.
   FormWindow(TForm& form, QWidget* parent, Qt::WindowFlags flags);
 
   TForm& Form() const { return form_; }
@@ -37,6 +38,12 @@ class FormWindow : public QDialog, public HandlerRunner {
   TForm& form_;
   int depth_ = 0;
 };
+
+// A dialog of fixed size with a title bar and a close box, as the options and About boxes are.
+inline Qt::WindowFlags FixedDialogFlags() {
+  return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+         Qt::MSWindowsFixedSizeDialogHint;
+}
 
 // The window for a form, by its class, or none for a form that has no window yet.
 std::unique_ptr<FormWindow> MakeFormWindow(TForm& form, QWidget* parent);

@@ -29,7 +29,6 @@ void ShowTextColour(QWidget& widget, TColor color) {
 
 NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
     : FormWindow(form, parent, Qt::Dialog | Qt::FramelessWindowHint), form_(form) {
-  setObjectName(QStringLiteral("TVeltraneForm"));
   panel2_ = new BevelPanel(this);
   panel1_ = new BevelPanel(panel2_);
   paintArea_ = new PaintArea([this](QPainter& painter) { PaintTitle(painter); }, panel1_);

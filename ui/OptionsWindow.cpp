@@ -71,11 +71,7 @@ void ShowChecked(QRadioButton& widget, bool checked) {
 }  // namespace
 
 OptionsWindow::OptionsWindow(TVeltraneOptions& form, QWidget* parent)
-    : FormWindow(form, parent,
-                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                     Qt::MSWindowsFixedSizeDialogHint),
-      form_(form) {
-  setObjectName(QStringLiteral("TVeltraneOptions"));
+    : FormWindow(form, parent, FixedDialogFlags()), form_(form) {
   setFixedSize(form.ClientWidth, form.ClientHeight);
   AddControls(form_, this);
   if (auto* help = qobject_cast<QPushButton*>(WidgetFor(form_.BBHelp)))
