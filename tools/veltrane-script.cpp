@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/script/MemoryWorld.h"
 #include "tools/script/Session.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,6 @@ int main(int argc, char** argv) {
   AddAddinCommands(commands);
   AddWindowCommands(commands);
   AddDumpCommands(commands);
-  Session session(argv[1], ScriptSource(text.str()), std::move(commands));
+  Session session(argv[1], ScriptSource(text.str()), std::move(commands), NewMemoryWorld);
   session.Run();
 }

@@ -33,7 +33,7 @@ void RefuseWhileWaiting(Session& session, std::string_view command) {
 void Load(Session& session, Words& words) {
   words.End();
   RefuseWhileWaiting(session, "load");
-  session.Host().Install();
+  session.World().Install();
   kPackage.initialize();
   kPackage.registerPackage();
 }
@@ -50,7 +50,7 @@ void Unload(Session& session, Words& words) {
 void Invoke(Session& session, Words& words) {
   words.End();
   RefuseWhileWaiting(session, "invoke");
-  if (!session.Host().ClickMenuItem(kMenuItemName)) session.Print("no menu item");
+  if (!session.World().ClickMenuItem(kMenuItemName)) session.Print("no menu item");
 }
 
 void Press(Session& session, Words& words) {
@@ -58,7 +58,7 @@ void Press(Session& session, Words& words) {
   const TShortCut shortCut = TextToShortCut(text);
   if (shortCut == 0) session.Fail("\"" + text + "\" is no shortcut");
   RefuseWhileWaiting(session, "press");
-  if (!session.Host().PressShortCut(shortCut)) session.Print("no menu item for " + text);
+  if (!session.World().PressShortCut(shortCut)) session.Print("no menu item for " + text);
 }
 
 void Execute(Session& session, Words& words) {
@@ -80,7 +80,7 @@ void Wait(Session& session, Words& words) {
   if (ec != std::errc() || end != text.data() + text.size() || seconds < 0) {
     session.Fail("wait takes a number of seconds, not \"" + text + "\"");
   }
-  session.Kit().Wait(seconds);
+  session.World().Wait(seconds);
 }
 
 void Answer(Session& session, Words& words) {

@@ -113,10 +113,10 @@ void DumpDrills(Session& session, Words& words) {
 
 void DumpCursor(Session& session, Words& words) {
   words.End();
-  const MemoryHost& host = session.Host();
-  const std::string file = host.CurrentFile();
-  const std::optional<TEditPos> cursor = host.Cursor(file);
-  const std::optional<TEditPos> top = host.Top(file);
+  const ScriptWorld& world = session.World();
+  const std::string file = world.CurrentFile();
+  const std::optional<TEditPos> cursor = world.Cursor(file);
+  const std::optional<TEditPos> top = world.Top(file);
   if (!cursor || !top) session.Fail("no file is current");
   session.Print("file: " + file);
   session.Print("cursor: " + std::to_string(cursor->Line) + " " + std::to_string(cursor->Col));
@@ -125,7 +125,7 @@ void DumpCursor(Session& session, Words& words) {
 
 void DumpBuffer(Session& session, Words& words) {
   const std::string path = words.Rest();
-  const std::optional<std::string> text = session.Host().Buffer(path);
+  const std::optional<std::string> text = session.World().Buffer(path);
   if (!text) session.Fail(path + " is not open");
   for (const std::string& line : SplitLines(*text)) session.Print(line);
 }
@@ -156,12 +156,10 @@ void DumpRegistry(Session& session, Words& words) {
   }
 }
 
-// The items of the menus; the menu bar's own entries are the menus themselves.
 void DumpMenu(Session& session, Words& words) {
   words.End();
-  for (const MemoryHost::MenuEntry& entry : session.Host().MenuItems()) {
-    if (entry.depth == 0) continue;
-    const std::string shortCut = ShortCutToText(static_cast<TShortCut>(entry.shortCut));
+  for (const ScriptWorld::MenuLine& entry : session.World().MenuItems()) {
+    const std::string shortCut = ShortCutToText(entry.shortCut);
     session.Print(entry.name + " \"" + entry.caption + "\" " + (shortCut.empty() ? "-" : shortCut));
   }
 }

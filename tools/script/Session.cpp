@@ -1,5 +1,6 @@
 #include "tools/script/Session.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +14,7 @@ namespace {
 constexpr int kExitError = 2;
 
 [[noreturn]] void SetupFailed(const std::string& why) {
-  std::fprintf(stderr, "veltrane-script: %s\n", why.c_str());
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
   std::exit(kExitError);
 }
 
@@ -26,7 +27,8 @@ std::filesystem::path MakeTempRoot() {
 
 }  // namespace
 
-Session::Session(std::string scriptName, ScriptSource source, std::vector<Command> commands)
+Session::Session(std::string scriptName, ScriptSource source, std::vector<Command> commands,
+                 const WorldFactory& makeWorld)
     : scriptName_(std::move(scriptName)),
       source_(std::move(source)),
       commands_(std::move(commands)),
@@ -47,20 +49,8 @@ Session::Session(std::string scriptName, ScriptSource source, std::vector<Comman
   }
   SetRegistryStore(HKEY_CURRENT_USER, userStore_, true);
   SetRegistryStore(HKEY_LOCAL_MACHINE, machineStore_, false);
-
-  kit_.screenHeight = 768;
-  kit_.colorDepth = 32;
-  kit_.scrollBarWidth = 16;
-  kit_.now = 46023.5;
-  kit_.onLine = [this](const std::string& line) { Print(line); };
-  kit_.modalRun = [this](TForm& form) { RunWindow(form); };
-  kit_.answerBox = [this](const std::string&) { return RunBox(); };
-  SetToolkit(&kit_);
-
-  host_.SetViewSize({80, 25});
-  host_.OnOpenFile([this](const std::string& path) { Print("opened: " + path); });
-  host_.OnShowSource([this](const std::string& path) { Print("front: " + path); });
-  host_.Install();
+  world_ = makeWorld(*this);
+  world_->Install();
 }
 
 void Session::Run() {
@@ -154,6 +144,7 @@ void Session::Execute(const ScriptLine& line) {
   }
   if (!found) Fail("unknown command \"" + word + "\"");
   found->run(*this, words);
+  world_->Settle();
   line_ = outer;
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 // One run of a scenario: the world it runs in (a temporary directory as the current directory,
-// temporary registry stores, the scripted toolkit, the memory host), the windows and boxes open
-// at the moment, and the loop that reads and carries out commands, also from inside the
-// add-in's modal runs. Every run ends in Finish, without unwinding through the add-in.
+// temporary registry stores, a host and toolkit), the windows and boxes open at the moment, and
+// the loop that reads and carries out commands, also from inside the add-in's modal runs. Every
+// run ends in Finish, without unwinding through the add-in.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/MemoryHost.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedToolkit.h"
 #include "tools/script/ScriptSource.h"
+#include "tools/script/ScriptWorld.h"
 
 namespace veltrane::script {
 
@@ -26,10 +28,14 @@ struct Command {
   CommandHandler run;
 };
 
+// Made once the temporary directory is the current one and the stores are in place.
+using WorldFactory = std::function<std::unique_ptr<ScriptWorld>(Session& session)>;
+
 class Session final : public FailSink {
  public:
   // Builds the world; a failure to do so ends the process with status 2.
-  Session(std::string scriptName, ScriptSource source, std::vector<Command> commands);
+  Session(std::string scriptName, ScriptSource source, std::vector<Command> commands,
+          const WorldFactory& makeWorld);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -43,8 +49,7 @@ class Session final : public FailSink {
 
   void Print(std::string_view line);  // one line of output
 
-  MemoryHost& Host() { return host_; }
-  ScriptedToolkit& Kit() { return kit_; }
+  ScriptWorld& World() { return *world_; }
   ScriptSource& Source() { return source_; }
   const std::string& StorePath(RegistryRoot root) const;
 
@@ -55,14 +60,17 @@ class Session final : public FailSink {
   // Answers the innermost box; false when the innermost thing open is no box.
   bool AnswerBox(BoxAnswer answer);
 
+  // The world's toolkit runs these while a form is shown modally, until it closes, and while a
+  // box is open, until it is answered (none when the script ends first).
+  void RunWindow(TForm& form);
+  std::optional<BoxAnswer> RunBox();
+
  private:
   struct Frame {
     TForm* form = nullptr;  // none for a box
     std::optional<BoxAnswer> answer;
   };
 
-  void RunWindow(TForm& form);
-  std::optional<BoxAnswer> RunBox();
   // Carries out commands until done says so; at the end of the script, returns only when
   // nothing is open, and finishes otherwise.
   template <class Done>
@@ -76,9 +84,8 @@ class Session final : public FailSink {
   std::filesystem::path root_;
   std::string userStore_;
   std::string machineStore_;
-  ScriptedToolkit kit_;
-  MemoryHost host_;
   std::vector<Frame> frames_;
+  std::unique_ptr<ScriptWorld> world_;
 };
 
 // A scope word, HKCU or HKLM.

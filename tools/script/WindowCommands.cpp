@@ -6,6 +6,7 @@
 #include "settings/FVeltraneOptions.h"
 #include "tools/script/KeyNames.h"
 #include "tools/script/Session.h"
+#include "tools/script/WindowReach.h"
 
 namespace veltrane::script {
 
@@ -22,77 +23,11 @@ bool Closed(const TForm& form) {
   return form.ModalResult != mrNone;
 }
 
-// A user reaches a control only when it and everything holding it is enabled and visible.
-bool Usable(const TControl& control) {
-  for (const TControl* c = &control; c; c = c->Parent()) {
-    if (!c->Enabled || !c->Visible) return false;
-  }
-  return true;
-}
-
-// A name edited in place ends when the user turns to anything else, keeping the name as it
-// stands.
-void EndInPlaceEdits(const TWinControl& parent) {
-  for (TControl* child : parent.Controls()) {
-    if (auto* list = dynamic_cast<TListView*>(child); list && list->IsEditing())
-      list->EndEdit(list->Items[static_cast<std::size_t>(list->EditingIndex())].Caption);
-    if (const auto* holder = dynamic_cast<const TWinControl*>(child)) EndInPlaceEdits(*holder);
-  }
-}
-
 // The window a command other than a key acts in, with any edit in place ended.
 TForm* WindowTurnedTo(Session& session) {
   TForm* form = Window(session);
-  if (form) EndInPlaceEdits(*form);
+  if (form) session.World().Windows().TurnTo(*form);
   return form;
-}
-
-TButton* DialogButton(const TWinControl& parent, bool cancel) {
-  for (TControl* child : parent.Controls()) {
-    if (auto* button = dynamic_cast<TButton*>(child)) {
-      if ((cancel ? button->Cancel : button->Default) && Usable(*button)) return button;
-    }
-    if (const auto* holder = dynamic_cast<const TWinControl*>(child)) {
-      if (TButton* found = DialogButton(*holder, cancel)) return found;
-    }
-  }
-  return nullptr;
-}
-
-// N key downs, each with its key presses, then one key up; nothing more once the window closed.
-void SendKey(TForm& form, const KeyStroke& stroke, int downs) {
-  if (auto* navigator = dynamic_cast<TVeltraneForm*>(&form)) {
-    TTreeView& tree = navigator->TreeView;
-    for (int k = 0; k < downs; ++k) {
-      tree.KeyDown(stroke.key, stroke.shift);
-      if (Closed(form)) return;
-      for (const char c : stroke.chars) {
-        tree.KeyPress(c);
-        if (Closed(form)) return;
-      }
-    }
-    tree.KeyUp(stroke.key, stroke.shift);
-    return;
-  }
-  // A dialog: its keyboard control first, then Enter and Escape for its default and cancel
-  // buttons; while the list edits a name in place, they end the edit instead.
-  for (int k = 0; k < downs; ++k) {
-    int key = stroke.key;
-    auto* options = dynamic_cast<TVeltraneOptions*>(&form);
-    if (options) options->LVLocalLibsKeyDown(&options->LVLocalLibs, key, stroke.shift);
-    if (Closed(form)) return;
-    if (options && options->LVLocalLibs.IsEditing()) {
-      TListView& list = options->LVLocalLibs;
-      if (key == VK_RETURN)
-        list.EndEdit(list.Items[static_cast<std::size_t>(list.EditingIndex())].Caption);
-      if (key == VK_ESCAPE) list.CancelEdit();
-      continue;
-    }
-    if (key == VK_RETURN || key == VK_ESCAPE) {
-      if (TButton* button = DialogButton(form, key == VK_ESCAPE)) button->Click();
-    }
-    if (Closed(form)) return;
-  }
 }
 
 KeyStroke ExpectKey(Session& session, const std::string& name) {
@@ -104,14 +39,14 @@ KeyStroke ExpectKey(Session& session, const std::string& name) {
 void Key(Session& session, Words& words) {
   const KeyStroke stroke = ExpectKey(session, words.Expect("key"));
   words.End();
-  if (TForm* form = Window(session)) SendKey(*form, stroke, 1);
+  if (TForm* form = Window(session)) session.World().Windows().Key(*form, stroke, 1);
 }
 
 void KeyHold(Session& session, Words& words) {
   const KeyStroke stroke = ExpectKey(session, words.Expect("key"));
   const int downs = static_cast<int>(words.ExpectNumber("count", 1, 100000));
   words.End();
-  if (TForm* form = Window(session)) SendKey(*form, stroke, downs);
+  if (TForm* form = Window(session)) session.World().Windows().Key(*form, stroke, downs);
 }
 
 void Type(Session& session, Words& words) {
@@ -119,7 +54,7 @@ void Type(Session& session, Words& words) {
   TForm* form = Window(session);
   if (!form) return;
   for (const KeyStroke& stroke : KeysOfText(text)) {
-    SendKey(*form, stroke, 1);
+    session.World().Windows().Key(*form, stroke, 1);
     if (Closed(*form)) return;
   }
 }
@@ -156,23 +91,26 @@ void OnNode(Session& session, Words& words, Act act) {
   const std::string path = words.Rest();
   TForm* form = WindowTurnedTo(session);
   if (!form) return;
-  TTreeView& tree = Navigator(session, *form)->TreeView;
-  act(tree, Node(session, tree, path));
+  TVeltraneForm* navigator = Navigator(session, *form);
+  act(session.World().Windows(), *navigator, Node(session, navigator->TreeView, path));
 }
 
 void Select(Session& session, Words& words) {
-  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) {
-    tree.SetSelected(node);
-    tree.MakeVisible(node);
+  OnNode(session, words, [](WindowDriver& windows, TVeltraneForm& form, OutlineNode* node) {
+    windows.Select(form, node);
   });
 }
 
 void Expand(Session& session, Words& words) {
-  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) { tree.Expand(node); });
+  OnNode(session, words, [](WindowDriver& windows, TVeltraneForm& form, OutlineNode* node) {
+    windows.Expand(form, node);
+  });
 }
 
 void Collapse(Session& session, Words& words) {
-  OnNode(session, words, [](TTreeView& tree, OutlineNode* node) { tree.Collapse(node); });
+  OnNode(session, words, [](WindowDriver& windows, TVeltraneForm& form, OutlineNode* node) {
+    windows.Collapse(form, node);
+  });
 }
 
 void DblClick(Session& session, Words& words) {
@@ -180,10 +118,11 @@ void DblClick(Session& session, Words& words) {
   TForm* form = WindowTurnedTo(session);
   if (!form) return;
   if (auto* options = dynamic_cast<TVeltraneOptions*>(form)) {
-    if (Usable(options->LVLocalLibs)) options->LVLocalLibsDblClick(&options->LVLocalLibs);
-    return;
+    if (!Usable(options->LVLocalLibs)) return;
+  } else {
+    Navigator(session, *form);
   }
-  Navigator(session, *form)->TreeView.DblClick();
+  session.World().Windows().DblClick(*form);
 }
 
 TComponent* Component(Session& session, TForm& form, const std::string& name) {
@@ -192,29 +131,18 @@ TComponent* Component(Session& session, TForm& form, const std::string& name) {
   return component;
 }
 
-// How a click reaches the component, by its kind; none when it cannot be clicked.
-std::function<void()> ClickOf(TComponent* component) {
-  if (auto* button = dynamic_cast<TButton*>(component)) return [button] { button->Click(); };
-  if (auto* speed = dynamic_cast<TSpeedButton*>(component)) return [speed] { speed->Click(); };
-  if (auto* tool = dynamic_cast<TToolButton*>(component)) return [tool] { tool->Click(); };
-  if (auto* check = dynamic_cast<TButtonControl*>(component)) return [check] { check->Click(); };
-  if (auto* item = dynamic_cast<TMenuItem*>(component)) return [item] { item->Click(); };
-  return {};
-}
-
 void Click(Session& session, Words& words) {
   const std::string name = words.Expect("control name");
   words.End();
   TForm* form = WindowTurnedTo(session);
   if (!form) return;
   TComponent* component = Component(session, *form, name);
-  const std::function<void()> click = ClickOf(component);
-  if (!click) session.Fail(name + " cannot be clicked");
+  if (!ClickOf(component)) session.Fail(name + " cannot be clicked");
   // Every kind that takes a click is a menu item or a control.
   const auto* item = dynamic_cast<const TMenuItem*>(component);
   const bool reachable = item ? item->Enabled && item->Visible && item->Caption != "-"
                               : Usable(*dynamic_cast<const TControl*>(component));
-  if (reachable) click();
+  if (reachable) session.World().Windows().Click(*form, *component);
 }
 
 int Row(Session& session, const std::string& text, int count, bool noneAllowed) {
@@ -235,17 +163,18 @@ void Set(Session& session, Words& words) {
   auto* control = dynamic_cast<TControl*>(Component(session, *form, name));
   if (!control) session.Fail(name + " cannot be set");
   const bool usable = Usable(*control);
-  if (auto* edit = dynamic_cast<TEdit*>(control)) {
-    if (usable) edit->SetText(value);
-  } else if (auto* check = dynamic_cast<TCheckBox*>(control)) {
+  WindowDriver& windows = session.World().Windows();
+  if (dynamic_cast<TEdit*>(control)) {
+    if (usable) windows.SetText(*form, *control, value);
+  } else if (dynamic_cast<TCheckBox*>(control)) {
     if (value != "on" && value != "off") session.Fail("a check box is set on or off");
-    if (usable) check->SetChecked(value == "on");
+    if (usable) windows.SetChecked(*form, *control, value == "on");
   } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
     const int item = Row(session, value, static_cast<int>(combo->Items.size()), false);
-    if (usable) combo->ItemIndex = item;
+    if (usable) windows.SetItem(*form, *control, item);
   } else if (auto* list = dynamic_cast<TListView*>(control)) {
     const int row = Row(session, value, static_cast<int>(list->Items.size()), true);
-    if (usable) list->ItemIndex = row;
+    if (usable) windows.SetItem(*form, *control, row);
   } else {
     session.Fail(name + " cannot be set");
   }
@@ -263,12 +192,7 @@ void Rename(Session& session, Words& words) {
   if (!Usable(*list)) return;
   // An edit the add-in started on this row takes the name; otherwise the user clicks into the
   // row's name, which ends any other edit and starts one here.
-  if (list->EditingIndex() != row) {
-    EndInPlaceEdits(*form);
-    list->ItemIndex = row;
-    if (!list->EditCaption(row)) return;
-  }
-  list->EndEdit(text);
+  session.World().Windows().Rename(*form, *list, row, text);
 }
 
 void Popup(Session& session, Words& words) {
@@ -278,7 +202,7 @@ void Popup(Session& session, Words& words) {
   if (!form) return;
   auto* menu = dynamic_cast<TPopupMenu*>(Component(session, *form, name));
   if (!menu) session.Fail(name + " is no popup menu");
-  menu->Popup();
+  session.World().Windows().Popup(*form, *menu);
   std::string line = "menu:";
   for (const TMenuItem* item : menu->Items) {
     if (item->Enabled && item->Visible && item->Caption != "-") line += " " + item->Name;
@@ -288,13 +212,12 @@ void Popup(Session& session, Words& words) {
 
 void Close(Session& session, Words& words) {
   words.End();
-  if (TForm* form = WindowTurnedTo(session)) form->Close();
+  if (TForm* form = WindowTurnedTo(session)) session.World().Windows().Close(*form);
 }
 
 void Deactivate(Session& session, Words& words) {
   words.End();
-  TForm* form = WindowTurnedTo(session);
-  if (form && form->OnDeactivate) form->OnDeactivate(form);
+  if (TForm* form = WindowTurnedTo(session)) session.World().Windows().Deactivate(*form);
 }
 
 }  // namespace

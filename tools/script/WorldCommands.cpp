@@ -1,4 +1,4 @@
-// Building the world: files, directories, registry values and the memory host's state.
+// Building the world: files, directories, registry values and the host's state.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -86,19 +86,19 @@ void Registry(Session& session, Words& words) {
 }
 
 void HostProject(Session& session, Words& words) {
-  session.Host().SetProjectName(words.Rest());
+  session.World().SetProjectName(words.Rest());
 }
 
 void HostUnit(Session& session, Words& words) {
   std::string path = words.Expect("path");
-  session.Host().AddProjectUnit(std::move(path), words.Rest());
+  session.World().AddProjectUnit(std::move(path), words.Rest());
 }
 
 void HostOpen(Session& session, Words& words) {
   const std::string path = words.Rest();
   if (path.empty()) session.Fail("missing path");
   std::string error;
-  if (!session.Host().OpenFromDisk(path, &error)) session.Fail(error);
+  if (!session.World().OpenFromDisk(path, &error)) session.Fail(error);
 }
 
 void HostBuffer(Session& session, Words& words) {
@@ -109,67 +109,69 @@ void HostBuffer(Session& session, Words& words) {
     if (k > 0) text += "\r\n";
     text += lines[k];
   }
-  session.Host().SetBuffer(path, std::move(text));
+  session.World().SetBuffer(path, std::move(text));
 }
 
 std::string OpenPath(Session& session, Words& words) {
   const std::string path = words.Rest();
-  if (!session.Host().IsOpen(path)) session.Fail(path + " is not open");
+  if (!session.World().IsOpen(path)) session.Fail(path + " is not open");
   return path;
 }
 
 void HostCurrent(Session& session, Words& words) {
-  session.Host().SetCurrent(OpenPath(session, words));
+  session.World().SetCurrent(OpenPath(session, words));
 }
 
 void HostClose(Session& session, Words& words) {
-  session.Host().Close(OpenPath(session, words));
+  session.World().Close(OpenPath(session, words));
 }
 
 void HostNoCurrent(Session& session, Words& words) {
   words.End();
-  session.Host().SetNoCurrent();
+  session.World().SetNoCurrent();
 }
 
 void HostCursor(Session& session, Words& words) {
   const auto line = static_cast<std::int32_t>(words.ExpectNumber("line", 1, INT32_MAX));
   const auto col = static_cast<std::int16_t>(words.ExpectNumber("column", 1, INT16_MAX));
   words.End();
-  const std::string current = session.Host().CurrentFile();
+  const std::string current = session.World().CurrentFile();
   if (current.empty()) session.Fail("no file is current");
-  session.Host().SetCursor(current, {col, line});
+  session.World().SetCursor(current, {col, line});
 }
 
 void HostViewSize(Session& session, Words& words) {
   const auto cols = static_cast<int>(words.ExpectNumber("columns", 1, INT16_MAX));
   const auto rows = static_cast<int>(words.ExpectNumber("rows", 1, INT16_MAX));
   words.End();
-  session.Host().SetViewSize({cols, rows});
+  session.World().SetViewSize({cols, rows});
 }
 
 void HostScreen(Session& session, Words& words) {
-  session.Kit().screenHeight = static_cast<int>(words.ExpectNumber("height", 1, 100000));
+  const auto height = static_cast<int>(words.ExpectNumber("height", 1, 100000));
+  std::optional<int> colorDepth;
   if (const std::optional<std::string> depth = words.Next()) {
     const std::optional<long long> bits = ParseNumber(*depth, 1, 64);
     if (!bits) session.Fail("the colour depth must be 1 to 64 bits, not \"" + *depth + "\"");
-    session.Kit().colorDepth = static_cast<int>(*bits);
+    colorDepth = static_cast<int>(*bits);
   }
   words.End();
+  session.World().SetScreen(height, colorDepth);
 }
 
 void HostShowSourceFails(Session& session, Words& words) {
   const std::string path = words.Rest();
   if (path.empty()) session.Fail("missing path");
-  session.Host().SetShowSourceFails(path, true);
+  session.World().SetShowSourceFails(path);
 }
 
 void HostMenu(Session& session, Words& words) {
   const std::string kind = words.Expect("none or nogoto");
   words.End();
   if (kind == "none") {
-    session.Host().SetMainMenu(MemoryHost::MenuKind::None);
+    session.World().SetMainMenu(ScriptWorld::MenuKind::None);
   } else if (kind == "nogoto") {
-    session.Host().SetMainMenu(MemoryHost::MenuKind::WithoutGoTo);
+    session.World().SetMainMenu(ScriptWorld::MenuKind::WithoutGoTo);
   } else {
     session.Fail("host menu takes none or nogoto, not \"" + kind + "\"");
   }
@@ -177,8 +179,7 @@ void HostMenu(Session& session, Words& words) {
 
 void HostNoTools(Session& session, Words& words) {
   words.End();
-  session.Host().SetToolServicesOffered(false);
-  session.Host().Install();
+  session.World().OfferNoToolServices();
 }
 
 }  // namespace
