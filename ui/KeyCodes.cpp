@@ -12,6 +12,18 @@ int DigitKey(int digit, bool keypad) {
   return (keypad ? VK_NUMPAD0 : VK_0) + digit;
 }
 
+struct KeyPair {
+  int qt;
+  int vk;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},      {Qt::Key_Delete, VK_DELETE},
+};
+
 }  // namespace
 
 int VirtualKey(const QKeyEvent& event) {
@@ -24,40 +36,27 @@ int VirtualKey(const QKeyEvent& event) {
     return DigitKey(static_cast<int>((scan - kFirstDigitRowScanCode + 1) % 10), false);
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return VK_A + (key - Qt::Key_A);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace:
-      return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return VK_RETURN;
-    case Qt::Key_Escape:
-      return VK_ESCAPE;
-    case Qt::Key_Space:
-      return VK_SPACE;
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_Left:
-      return VK_LEFT;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Right:
-      return VK_RIGHT;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    case Qt::Key_Delete:
-      return VK_DELETE;
-    default:
-      return 0;
+  for (const KeyPair& pair : kKeys) {
+    if (pair.qt == key) return pair.vk;
   }
+  // The keypad's Enter is the platform's Enter.
+  return key == Qt::Key_Enter ? VK_RETURN : key == Qt::Key_Backtab ? VK_TAB : 0;
+}
+
+QtKey QtKeyOf(int vk, TShiftState shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift & ssShift) modifiers |= Qt::ShiftModifier;
+  if (shift & ssAlt) modifiers |= Qt::AltModifier;
+  if (shift & ssCtrl) modifiers |= Qt::ControlModifier;
+  if (vk >= VK_0 && vk <= VK_0 + 9) return {Qt::Key_0 + (vk - VK_0), modifiers};
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+    return {Qt::Key_0 + (vk - VK_NUMPAD0), modifiers | Qt::KeypadModifier};
+  if (vk >= VK_A && vk <= VK_A + 25) return {Qt::Key_A + (vk - VK_A), modifiers};
+  if (vk >= VK_F1 && vk <= VK_F1 + 23) return {Qt::Key_F1 + (vk - VK_F1), modifiers};
+  for (const KeyPair& pair : kKeys) {
+    if (pair.vk == vk) return {pair.qt, modifiers};
+  }
+  return {Qt::Key_unknown, modifiers};
 }
 
 TShiftState ShiftState(Qt::KeyboardModifiers modifiers) {
@@ -68,16 +67,17 @@ TShiftState ShiftState(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-char TypedChar(const QKeyEvent& event) {
+std::string TypedChars(const QKeyEvent& event) {
   // Ctrl with a letter types its control character on the platform, whatever text Qt gives.
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
     const int key = event.key();
-    return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<char>(key - Qt::Key_A + 1) : 0;
+    if (key < Qt::Key_A || key > Qt::Key_Z) return {};
+    return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
   }
   const QString text = event.text();
-  if (text.size() != 1 || text[0].unicode() > 0x7F || text[0].unicode() == 0) return 0;
-  return static_cast<char>(text[0].unicode());
+  if (text.isEmpty() || text[0].unicode() == 0) return {};
+  return text.toStdString();
 }
 
 }  // namespace veltrane::ui

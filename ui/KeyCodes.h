@@ -3,6 +3,7 @@
 // and typed characters.
 
 #include <QKeyEvent>
+#include <string>
 
 #include "platform/Keys.h"
 
@@ -11,7 +12,16 @@ namespace veltrane::ui {
 // The virtual key code of the key, or 0 for a key the platform has no code for here.
 int VirtualKey(const QKeyEvent& event);
 TShiftState ShiftState(Qt::KeyboardModifiers modifiers);
-// The character typed, or 0 for none or one outside ASCII; Ctrl+A to Ctrl+Z type 1 to 26.
-char TypedChar(const QKeyEvent& event);
+// The bytes of the UTF-8 character typed, each one key press on the platform; empty for none.
+// Ctrl+A to Ctrl+Z type 1 to 26.
+std::string TypedChars(const QKeyEvent& event);
+
+// The Qt key and modifiers that give the virtual key with that shift state; Qt::Key_unknown for
+// a code that no Qt key gives.
+struct QtKey {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+};
+QtKey QtKeyOf(int vk, TShiftState shift);
 
 }  // namespace veltrane::ui

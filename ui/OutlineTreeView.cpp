@@ -29,9 +29,10 @@ OutlineTreeView::OutlineTreeView(TTreeView& view, HandlerRunner& runner, QWidget
           [this](const QModelIndex& index) { ViewExpansionChanged(index, true); });
   connect(this, &QTreeView::collapsed, this,
           [this](const QModelIndex& index) { ViewExpansionChanged(index, false); });
-  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
-    if (view_.OnDblClick) runner_.Dispatch([this] { view_.OnDblClick(&view_); });
-  });
+  // The tree control's double-click: the handler, then the selected node toggles.
+  setExpandsOnDoubleClick(false);
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex&) { runner_.Dispatch([this] { view_.DblClick(); }); });
   connect(model_, &OutlineModel::expansionChanged, this, &OutlineTreeView::FollowTreeExpansion);
   // After the view's own reset, which forgets every expanded row.
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &OutlineTreeView::SaveScroll);
@@ -85,45 +86,29 @@ void OutlineTreeView::ScrollToNode(OutlineNode* node) {
   if (index.isValid()) scrollTo(index);
 }
 
+// Every key is the tree control's: its handlers first, then its own keys and letters, so that
+// the window behaves as the form's tree does.
 void OutlineTreeView::keyPressEvent(QKeyEvent* event) {
-  const int pressed = VirtualKey(*event);
-  int key = pressed;
-  if (key != 0 && view_.OnKeyDown) {
+  event->accept();
+  if (const int key = VirtualKey(*event)) {
     const TShiftState shift = ShiftState(event->modifiers());
-    runner_.Dispatch([&] { view_.OnKeyDown(&view_, key, shift); });
+    runner_.Dispatch([&] { view_.KeyDown(key, shift); });
+    // As on the platform, the character follows its key unless the key closed the window.
+    if (!isVisible()) return;
   }
-  // As on the platform, the character follows its key even when a handler took the key, unless
-  // the key closed the window.
-  const bool keyTaken = pressed != 0 && key == 0;
-  if (keyTaken && !isVisible()) {
-    event->accept();
-    return;
+  for (const char typed : TypedChars(*event)) {
+    runner_.Dispatch([&] { view_.KeyPress(typed); });
+    if (!isVisible()) return;
   }
-  char typed = TypedChar(*event);
-  bool charTaken = false;
-  if (typed != 0 && view_.OnKeyPress) {
-    runner_.Dispatch([&] { view_.OnKeyPress(&view_, typed); });
-    charTaken = typed == 0;
-  }
-  if (keyTaken || charTaken) {
-    event->accept();
-    return;
-  }
-  QTreeView::keyPressEvent(event);
 }
 
 // The platform reports no release for a key's auto-repeat.
 void OutlineTreeView::keyReleaseEvent(QKeyEvent* event) {
-  int key = event->isAutoRepeat() ? 0 : VirtualKey(*event);
-  if (key != 0 && view_.OnKeyUp) {
-    const TShiftState shift = ShiftState(event->modifiers());
-    runner_.Dispatch([&] { view_.OnKeyUp(&view_, key, shift); });
-    if (key == 0) {
-      event->accept();
-      return;
-    }
-  }
-  QTreeView::keyReleaseEvent(event);
+  event->accept();
+  const int key = event->isAutoRepeat() ? 0 : VirtualKey(*event);
+  if (key == 0) return;
+  const TShiftState shift = ShiftState(event->modifiers());
+  runner_.Dispatch([&] { view_.KeyUp(key, shift); });
 }
 
 void OutlineTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -50,15 +50,6 @@ TColor FromQColor(const QColor& color) {
          (static_cast<TColor>(color.blue()) << 16);
 }
 
-// Without a window manager nobody gives the focus back to the window that a box came from.
-template <typename Dialog>
-int RunBox(Dialog& box) {
-  QPointer<QWidget> owner = box.parentWidget();
-  const int result = box.exec();
-  if (owner && owner->isVisible()) owner->activateWindow();
-  return result;
-}
-
 const QScreen* Screen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   VELTRANE_ASSERT(screen, return nullptr);
@@ -73,6 +64,14 @@ QtToolkit::QtToolkit() {
 
 QtToolkit::~QtToolkit() = default;
 
+// Without a window manager nobody gives the focus back to the window that a box came from.
+int QtToolkit::RunDialog(QDialog& dialog) {
+  QPointer<QWidget> owner = dialog.parentWidget();
+  const int result = dialog.exec();
+  if (owner && owner->isVisible()) owner->activateWindow();
+  return result;
+}
+
 QWidget* QtToolkit::BoxParent() const {
   if (!runs_.empty()) return runs_.back().window;
   return QApplication::activeWindow();
@@ -81,7 +80,7 @@ QWidget* QtToolkit::BoxParent() const {
 void QtToolkit::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), BoxText(text), QMessageBox::Ok,
                   BoxParent());
-  RunBox(box);
+  RunDialog(box);
 }
 
 TModalResult QtToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
@@ -118,7 +117,7 @@ TModalResult QtToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
   }
   QMessageBox box(icon, title, BoxText(text), qtButtons, BoxParent());
   box.setDefaultButton(first);
-  const int chosen = RunBox(box);
+  const int chosen = RunDialog(box);
   for (const ButtonPair& pair : kButtons) {
     if ((buttons & pair.ours) && chosen == pair.qt) return pair.result;
   }
@@ -132,14 +131,14 @@ std::string QtToolkit::InputBox(const std::string& caption, const std::string& p
   dialog.setWindowTitle(ToQString(caption));
   dialog.setLabelText(BoxText(prompt));
   dialog.setTextValue(ToQString(defaultText));
-  if (RunBox(dialog) != QDialog::Accepted) return defaultText;
+  if (RunDialog(dialog) != QDialog::Accepted) return defaultText;
   return dialog.textValue().toStdString();
 }
 
 void QtToolkit::HelpContext(const std::string& helpFile, int context) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Help"),
                   BoxText(HelpNotInstalledText(helpFile, context)), QMessageBox::Ok, BoxParent());
-  RunBox(box);
+  RunDialog(box);
 }
 
 TModalResult QtToolkit::ShowModal(TForm& form) {
@@ -156,7 +155,8 @@ TModalResult QtToolkit::ShowModal(TForm& form) {
   window->Dispatch([&form] {
     if (form.OnShow) form.OnShow(&form);
   });
-  if (form.ModalResult == mrNone) RunBox(*window);
+  FormShown(form);
+  if (form.ModalResult == mrNone) RunDialog(*window);
   if (form.ModalResult == mrNone) form.ModalResult = mrCancel;
   form.Modal = false;
   form.Visible = false;
@@ -164,6 +164,7 @@ TModalResult QtToolkit::ShowModal(TForm& form) {
   runs_.erase(std::find_if(runs_.begin(), runs_.end(),
                            [&form](const Run& run) { return run.form == &form; }));
   if (form.OnHide) window->Dispatch([&form] { form.OnHide(&form); });
+  FormClosed(form);
   return form.ModalResult;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/ToolkitServices.h"
 
+class QDialog;
 class QWidget;
 
 namespace veltrane::ui {
@@ -38,6 +39,13 @@ class QtToolkit : public ToolkitServices {
 
   // The window of a form in its modal run, or none.
   FormWindow* WindowOf(const TForm& form) const;
+
+ protected:
+  // Runs a box or a form's window until it closes; the dialog's result.
+  virtual int RunDialog(QDialog& dialog);
+  // A form's window has appeared, after its show handler; it is gone, after its hide handler.
+  virtual void FormShown(TForm&) {}
+  virtual void FormClosed(TForm&) {}
 
  private:
   // The window a box belongs to: the innermost modal run's, else the active window.
