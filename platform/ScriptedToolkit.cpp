@@ -47,6 +47,31 @@ TModalResult ResultOf(BoxAnswer::Kind kind) {
 
 }  // namespace
 
+TModalResult ChosenButton(const std::optional<BoxAnswer>& answer, TMsgDlgButtons buttons) {
+  if (answer) {
+    const TModalResult result = ResultOf(answer->kind);
+    if (buttons & ButtonOf(result)) return result;
+  }
+  return DefaultChoice(buttons);
+}
+
+std::string MessageBoxLine(const std::string& text, TMsgDlgType type) {
+  const char* kind = type == mtConfirmation ? "confirm: "
+                     : type == mtError      ? "error: "
+                                            : "message: ";
+  return kind + OneLineText(text);
+}
+
+std::string InputBoxLine(const std::string& caption, const std::string& prompt,
+                         const std::string& defaultText) {
+  return "input: " + OneLineText(caption) + " | " + OneLineText(prompt) + " | " +
+         OneLineText(defaultText);
+}
+
+std::string HelpLine(const std::string& helpFile, int context) {
+  return "help: " + helpFile + " " + std::to_string(context);
+}
+
 std::string OneLineText(const std::string& text) {
   std::string out;
   for (std::size_t k = 0; k < text.size(); ++k) {
@@ -89,36 +114,28 @@ std::optional<BoxAnswer> ScriptedToolkit::NextAnswer(const std::string& line) {
 
 TModalResult ScriptedToolkit::AskBox(const std::string& line, TMsgDlgButtons buttons) {
   Record(line);
-  if (const auto answer = NextAnswer(line)) {
-    const TModalResult result = ResultOf(answer->kind);
-    if (buttons & ButtonOf(result)) return result;
-  }
-  return DefaultChoice(buttons);
+  return ChosenButton(NextAnswer(line), buttons);
 }
 
 void ScriptedToolkit::ShowMessage(const std::string& text) {
-  AskBox("message: " + OneLineText(text), mbOK);
+  AskBox(MessageBoxLine(text, mtInformation), mbOK);
 }
 
 TModalResult ScriptedToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
                                          TMsgDlgButtons buttons) {
-  const char* kind = type == mtConfirmation ? "confirm: "
-                     : type == mtError      ? "error: "
-                                            : "message: ";
-  return AskBox(kind + OneLineText(text), buttons ? buttons : mbOK);
+  return AskBox(MessageBoxLine(text, type), buttons ? buttons : mbOK);
 }
 
 std::string ScriptedToolkit::InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& defaultText) {
-  const std::string line = "input: " + OneLineText(caption) + " | " + OneLineText(prompt) + " | " +
-                           OneLineText(defaultText);
+  const std::string line = InputBoxLine(caption, prompt, defaultText);
   Record(line);
   const auto answer = NextAnswer(line);
   return answer && answer->kind == BoxAnswer::Text ? answer->text : defaultText;
 }
 
 void ScriptedToolkit::HelpContext(const std::string& helpFile, int context) {
-  Record("help: " + helpFile + " " + std::to_string(context));
+  Record(HelpLine(helpFile, context));
 }
 
 TModalResult ScriptedToolkit::ShowModal(TForm& form) {

@@ -21,7 +21,17 @@ struct BoxAnswer {
   std::string text;  // for Text
 };
 
-class ScriptedToolkit final : public ToolkitServices {
+// The screen and clock of a scripted run: 1024 x 768 at 32 bits per pixel, a vertical scroll bar
+// 16 pixels wide, and a clock that starts at noon on 2026-01-01 and moves only when told.
+struct ScriptedScreen {
+  int screenHeight = 768;
+  int scrollBarWidth = 16;
+  int colorDepth = 32;
+  double now = 46023.5;  // days since 1899-12-30
+  void Wait(double seconds) { now += seconds / 86400.0; }
+};
+
+class ScriptedToolkit final : public ToolkitServices, public ScriptedScreen {
  public:
   ScriptedToolkit();
 
@@ -41,14 +51,8 @@ class ScriptedToolkit final : public ToolkitServices {
   const std::vector<std::string>& Lines() const { return lines_; }
   std::vector<std::string> TakeLines();
 
-  // The scripted screen and clock.
-  int screenHeight = 768;
-  int scrollBarWidth = 16;
-  int colorDepth = 32;
-  double now = 46023.5;  // noon on 2026-01-01
   int hintHidePause = 2500;
   std::map<TColor, TColor> systemColors;  // unlisted system colours are black
-  void Wait(double seconds) { now += seconds / 86400.0; }
 
   void ShowMessage(const std::string& text) override;
   TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
@@ -77,5 +81,15 @@ class ScriptedToolkit final : public ToolkitServices {
 
 // A box's text on one line: each line break becomes the two characters "\n".
 std::string OneLineText(const std::string& text);
+
+// The line each box and help request is recorded as.
+std::string MessageBoxLine(const std::string& text, TMsgDlgType type);
+std::string InputBoxLine(const std::string& caption, const std::string& prompt,
+                         const std::string& defaultText);
+std::string HelpLine(const std::string& helpFile, int context);
+
+// The button an answer chooses among the box's buttons; without an answer, or with one that the
+// box cannot take, the choice that changes nothing.
+TModalResult ChosenButton(const std::optional<BoxAnswer>& answer, TMsgDlgButtons buttons);
 
 }  // namespace veltrane

@@ -101,6 +101,7 @@ QLabel* AboutWindow::AddLabel(TLabel& label, QWidget* parent, const QRect& place
 
 QPushButton* AboutWindow::AddButton(TButton& button, QWidget* parent, const QRect& place) {
   auto* widget = new QPushButton(parent);
+  widget->setObjectName(ToQString(button.Name));
   widget->setGeometry(place);
   widget->setDefault(button.Default);
   // Enter clicks the default button until another one takes the focus.

@@ -36,6 +36,8 @@ NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
   staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   panel3_ = new BevelPanel(panel1_);
   speedButton1_ = new CloseButton(panel3_);
+  // Widgets are named after their components, so that tests and tools find them.
+  speedButton1_->setObjectName(ToQString(form_.SpeedButton1.Name));
   connect(speedButton1_, &QAbstractButton::clicked, this,
           [this] { Dispatch([this] { form_.SpeedButton1.Click(); }); });
 
@@ -46,6 +48,7 @@ NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
     auto* component = dynamic_cast<TToolButton*>(control);
     if (!component) continue;
     auto* button = new QToolButton(toolPanel_);
+    button->setObjectName(ToQString(component->Name));
     button->setAutoRaise(form_.TBButtons.Flat);
     // The tree keeps the keyboard.
     button->setFocusPolicy(Qt::NoFocus);

@@ -111,6 +111,13 @@ void OutlineTreeView::keyReleaseEvent(QKeyEvent* event) {
   runner_.Dispatch([&] { view_.KeyUp(key, shift); });
 }
 
+// Qt makes the first row current when the view gets the focus without one; the tree keeps
+// none selected until the user chooses.
+void OutlineTreeView::focusInEvent(QFocusEvent* event) {
+  Quietly([&] { QTreeView::focusInEvent(event); });
+  ShowSelection();
+}
+
 void OutlineTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeView::currentChanged(current, previous);
   if (FormsDoing()) return;

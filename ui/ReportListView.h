@@ -25,6 +25,10 @@ class ReportListView final : public QTreeWidget {
   void Show();
   // The editor of the caption being edited in place, or none.
   QWidget* CaptionEditor() const { return editor_; }
+  // The user turns to another control: the caption typed stays.
+  void EndCaptionEdit() {
+    if (editor_) commitData(editor_);
+  }
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

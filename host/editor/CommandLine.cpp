@@ -39,6 +39,7 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
       if (name == "--registry") value = &line.registryDir;
       if (name == "--package") value = &line.packagePath;
       if (name == "--demo-shot") value = &line.demoShot;
+      if (name == "--script") value = &line.script;
       if (!value) {
         *err = "unknown option " + arg;
         return false;
@@ -67,6 +68,10 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
       line.files.push_back(arg);
     }
   }
+  if (!line.script.empty() && (!line.project.empty() || !line.files.empty())) {
+    *err = "--script builds its own world: no project or files beside it";
+    return false;
+  }
   *out = std::move(line);
   return true;
 }
@@ -74,12 +79,15 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
 std::string HostUsage() {
   return "usage: veltrane-host [--registry DIR] [--package PATH] [--list-menus] "
          "[--demo-shot PNG] [PROJECT.dpr | FILE...]\n"
+         "       veltrane-host --script FILE.scn\n"
          "  --registry DIR   keep the registry in DIR/user.reg and DIR/machine.reg\n"
          "  --package PATH   load the add-in package from PATH (default: libveltrane.so beside\n"
          "                   the program, then in ../lib)\n"
          "  --list-menus     print the main menu once the package is loaded, and quit\n"
          "  --demo-shot PNG  press Ctrl+W in the current file, expand the project's units,\n"
          "                   save the editor with the navigator over it to PNG, and quit\n"
+         "  --script FILE    run the scenario against the editor and the add-in's windows,\n"
+         "                   printing what veltrane-script prints\n"
          "A .dpr or .lpr file opens as the project; its directory becomes the current one.\n";
 }
 

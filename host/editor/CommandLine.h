@@ -1,6 +1,6 @@
 #pragma once
 // The host's command line: veltrane-host [--registry DIR] [--package PATH] [--list-menus]
-// [--demo-shot PNG] [PROJECT.dpr | FILE...].
+// [--demo-shot PNG] [PROJECT.dpr | FILE...], or veltrane-host --script FILE.scn.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ struct HostCommandLine {
   std::string project;      // a .dpr or .lpr file; empty for none
   std::vector<std::string> files;
   std::string demoShot;    // non-empty: save the demo's picture there, then quit
+  std::string script;      // non-empty: run that scenario, then quit
   bool listMenus = false;  // print the main menu once the package is in, then quit
   bool help = false;
 };

@@ -44,8 +44,8 @@ constexpr const char* kProjectFilter = "Projects (*.dpr *.lpr);;All files (*)";
 
 }  // namespace
 
-EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts) {
+EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming naming)
+    : QMainWindow(parent), prompts_(prompts), naming_(naming) {
   setObjectName("EditorWindow");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -189,6 +189,7 @@ void EditorWindow::BuildMenus() {
 }
 
 void EditorWindow::SetAddinEntries(std::vector<AddinEntry> entries) {
+  if (!helpMenu_) return;
   // The old entries run objects that are about to go: no one finds them from now on.
   for (QAction* action : addinActions_) {
     helpMenu_->removeAction(action);
@@ -228,8 +229,12 @@ void EditorWindow::ReleaseMenuKeys() {
   }
 }
 
+std::string EditorWindow::KeyOf(const std::string& name) const {
+  return naming_ == FileNaming::Canonical ? CanonicalFileName(name) : name;
+}
+
 SourceEditor* EditorWindow::OpenFile(const std::string& name, std::string* err) {
-  const std::string fileName = CanonicalFileName(name);
+  const std::string fileName = KeyOf(name);
   if (SourceEditor* open = EditorOf(fileName)) {
     ShowEditor(open);
     return open;
@@ -239,14 +244,50 @@ SourceEditor* EditorWindow::OpenFile(const std::string& name, std::string* err) 
     delete editor;
     return nullptr;
   }
+  AddTab(editor);
+  return editor;
+}
+
+SourceEditor* EditorWindow::OpenBuffer(const std::string& name, std::string_view text) {
+  const std::string fileName = KeyOf(name);
+  SourceEditor* editor = EditorOf(fileName);
+  if (editor) {
+    editor->Adopt(fileName, text);
+    ShowEditor(editor);
+    return editor;
+  }
+  editor = new SourceEditor(tabs_);
+  editor->Adopt(fileName, text);
+  AddTab(editor);
+  return editor;
+}
+
+void EditorWindow::AddTab(SourceEditor* editor) {
   const int index = tabs_->addTab(editor, editor->DisplayName());
-  tabs_->setTabToolTip(index, Q(fileName));
+  tabs_->setTabToolTip(index, Q(editor->FileName()));
+  editor->SetReportedSize(reportedViewSize_);
   connect(editor, &QsciScintilla::modificationChanged, this, [this, editor] { UpdateTab(editor); });
   connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateCursorLabel(); });
   for (const QAction* action : menuBar()->findChildren<QAction*>())
     editor->ReleaseKey(action->shortcut());
+  UpdateTab(editor);
   ShowEditor(editor);
-  return editor;
+}
+
+void EditorWindow::SetProject(std::string name, std::vector<ProjectUnit> units) {
+  projectName_ = std::move(name);
+  projectUnits_ = std::move(units);
+  UpdateTitle();
+}
+
+void EditorWindow::SetReportedViewSize(std::optional<TEditSize> size) {
+  reportedViewSize_ = size;
+  for (SourceEditor* editor : Editors()) editor->SetReportedSize(size);
+}
+
+void EditorWindow::SetNoCurrent() {
+  noCurrent_ = true;
+  UpdateTitle();
 }
 
 bool EditorWindow::OpenProject(const std::string& name, std::string* err) {
@@ -277,7 +318,7 @@ void EditorWindow::ReadProject() {
 
 SourceEditor* EditorWindow::EditorOf(const std::string& name) const {
   if (name.empty()) return nullptr;
-  const std::string fileName = CanonicalFileName(name);
+  const std::string fileName = KeyOf(name);
   for (SourceEditor* editor : Editors()) {
     if (editor->FileName() == fileName) return editor;
   }
@@ -285,6 +326,7 @@ SourceEditor* EditorWindow::EditorOf(const std::string& name) const {
 }
 
 SourceEditor* EditorWindow::CurrentEditor() const {
+  if (noCurrent_) return nullptr;
   return qobject_cast<SourceEditor*>(tabs_->currentWidget());
 }
 
@@ -299,6 +341,7 @@ std::vector<SourceEditor*> EditorWindow::Editors() const {
 bool EditorWindow::ShowEditor(SourceEditor* editor) {
   const int index = editor && !editor->IsClosed() ? tabs_->indexOf(editor) : -1;
   if (index < 0) return false;
+  noCurrent_ = false;
   tabs_->setCurrentIndex(index);
   editor->setFocus();
   return true;
@@ -360,12 +403,17 @@ bool EditorWindow::MayLetGo(SourceEditor* editor) {
 bool EditorWindow::Close(SourceEditor* editor) {
   if (!editor || editor->IsClosed()) return false;
   if (!MayLetGo(editor)) return false;
+  Discard(editor);
+  return true;
+}
+
+void EditorWindow::Discard(SourceEditor* editor) {
+  if (!editor || editor->IsClosed()) return;
   editor->MarkClosed();
   tabs_->removeTab(tabs_->indexOf(editor));
   editor->hide();
   // Later, as the close may come from a key the editor itself is still handling.
   editor->deleteLater();
-  return true;
 }
 
 bool EditorWindow::MayQuit() {
@@ -461,7 +509,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 
 void EditorWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && watchesDisk_)
     QTimer::singleShot(0, this, [this] { CheckFilesOnDisk(); });
 }
 

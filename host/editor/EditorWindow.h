@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/editor/ProjectFile.h"
+#include "platform/ToolsAPI.h"
 
 class QAction;
 class QCheckBox;
@@ -26,7 +29,12 @@ class EditorWindow final : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit EditorWindow(HostPrompts& prompts, QWidget* parent = nullptr);
+  // How open files are named: canonically, so that one file gets one buffer whatever name it is
+  // opened under; or as they are given, as a scenario names them.
+  enum class FileNaming { Canonical, AsGiven };
+
+  explicit EditorWindow(HostPrompts& prompts, QWidget* parent = nullptr,
+                        FileNaming naming = FileNaming::Canonical);
   ~EditorWindow() override;
 
   HostPrompts& Prompts() { return prompts_; }
@@ -39,6 +47,8 @@ class EditorWindow final : public QMainWindow {
   bool OpenProject(const std::string& name, std::string* err);
   // The open file of that name, whatever name it goes by; none when it is not open.
   SourceEditor* EditorOf(const std::string& name) const;
+  // Opens the file if needed with exactly this text, not saved, and makes it the current file.
+  SourceEditor* OpenBuffer(const std::string& name, std::string_view text);
   SourceEditor* CurrentEditor() const;
   std::vector<SourceEditor*> Editors() const;  // in tab order
   // Brings the editor's tab to front and gives it the focus; false when it is not open here.
@@ -49,14 +59,23 @@ class EditorWindow final : public QMainWindow {
   bool SaveAll();
   // A modified file is closed only when the user saves it or lets its changes go.
   bool Close(SourceEditor* editor);
+  // Closes the file, letting whatever changes it has go.
+  void Discard(SourceEditor* editor);
+  // No file is current until one is shown.
+  void SetNoCurrent();
   // The same question for every modified file, before the program ends.
   bool MayQuit();
   // Files changed on disk since they were read or saved are offered for reloading; the window
-  // asks whenever it is activated again.
+  // asks whenever it is activated again, unless told not to watch the disk.
   void CheckFilesOnDisk();
+  void SetWatchesDisk(bool watches) { watchesDisk_ = watches; }
 
   const std::string& ProjectName() const { return projectName_; }
   const std::vector<ProjectUnit>& ProjectUnits() const { return projectUnits_; }
+  // The project as given, without reading it.
+  void SetProject(std::string name, std::vector<ProjectUnit> units);
+  // The size every edit view reports, whatever its widget's; none: the widget's.
+  void SetReportedViewSize(std::optional<TEditSize> size);
 
   // The registered add-ins' entries of the Help menu.
   struct AddinEntry {
@@ -98,10 +117,13 @@ class EditorWindow final : public QMainWindow {
   void ChooseFiles();
   void ChooseProject();
   void Report(const std::string& err);
+  std::string KeyOf(const std::string& name) const;
+  void AddTab(SourceEditor* editor);
 
   HostPrompts& prompts_;
   QTabWidget* tabs_ = nullptr;
-  QMenu* helpMenu_ = nullptr;
+  // Gone when someone gives the window a menu bar of its own.
+  QPointer<QMenu> helpMenu_;
   QWidget* findBar_ = nullptr;
   QLineEdit* findText_ = nullptr;
   QCheckBox* matchCase_ = nullptr;
@@ -113,6 +135,10 @@ class EditorWindow final : public QMainWindow {
   std::string projectName_;
   std::vector<ProjectUnit> projectUnits_;
   bool checkingDisk_ = false;
+  FileNaming naming_;
+  bool noCurrent_ = false;
+  bool watchesDisk_ = true;
+  std::optional<TEditSize> reportedViewSize_;
 };
 
 }  // namespace veltrane::hosteditor

@@ -22,6 +22,9 @@ std::unique_ptr<TIModuleInterface> NewModule(EditorWindow* window, SourceEditor*
 std::unique_ptr<TIMainMenuIntf> NewMainMenu(EditorWindow* window);
 std::unique_ptr<TIMenuItemIntf> NewMenuItem(EditorWindow* window, QAction* action);
 
+// The property of an item whose choice runs an add-in's handler.
+inline constexpr const char* kAddinHandlerProperty = "addinHandler";
+
 // The menu bar as text, one item a line, depth-first: two blanks per depth, then the caption,
 // the component name and the shortcut, separated by TABs.
 std::string MenuText(const QMenuBar& menuBar);

@@ -89,6 +89,7 @@ class MenuItem final : public TIMenuItemIntf {
     item->setCheckable(Flags & mfChecked);
     item->setChecked(Flags & mfChecked);
     if (OnClick) {
+      item->setProperty(kAddinHandlerProperty, true);
       QPointer<EditorWindow> window = window_;
       QObject::connect(
           item, &QAction::triggered, window_->AddinHandlers(), [window, item, OnClick] {

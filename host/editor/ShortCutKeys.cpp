@@ -80,4 +80,18 @@ QKeySequence KeySequenceOf(int shortCut) {
   return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
 }
 
+// By search, so that the one table above says how the two are paired.
+int ShortCutOf(const QKeySequence& keys) {
+  if (keys.isEmpty()) return 0;
+  const QKeySequence first(keys[0]);
+  for (int shift = 0; shift < 8; ++shift) {
+    const int modifiers = ((shift & 1) ? scShift : 0) | ((shift & 2) ? scCtrl : 0) |
+                          ((shift & 4) ? scAlt : 0);
+    for (int virtualKey = 1; virtualKey < 256; ++virtualKey) {
+      if (KeySequenceOf(modifiers | virtualKey) == first) return modifiers | virtualKey;
+    }
+  }
+  return 0;
+}
+
 }  // namespace veltrane::hosteditor

@@ -7,8 +7,8 @@
 #include <QFontDatabase>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/SourceText.h"
 
@@ -85,6 +85,13 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
   SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(decoded.text)));
   SendScintilla(SCI_GOTOPOS, 0UL);
   return true;
+}
+
+void SourceEditor::Adopt(const std::string& fileName, std::string_view text) {
+  fileName_ = fileName;
+  diskStamp_ = StampOf(fileName);
+  ReplaceBytes(0, Length(), text);
+  SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(text)));
 }
 
 bool SourceEditor::Reload(std::string* err) {
@@ -180,6 +187,7 @@ void SourceEditor::SetTopLeft(TEditPos position) {
 }
 
 TEditSize SourceEditor::VisibleSize() const {
+  if (reportedSize_) return *reportedSize_;
   int marginsWidth = 0;
   for (int margin = 0; margin < margins(); ++margin) marginsWidth += marginWidth(margin);
   const int width = std::max(viewport()->width() - marginsWidth, 0);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ class SourceEditor final : public QsciScintilla {
   // Reads the file into the editor, without undo history; false with "PATH: why" when it cannot
   // be read. fileName should be canonical.
   [[nodiscard]] bool Load(const std::string& fileName, std::string* err);
+  // A buffer of that name holding text that is not saved, whatever the disk holds.
+  void Adopt(const std::string& fileName, std::string_view text);
   // The file read again, as one undoable change that leaves the buffer unmodified.
   [[nodiscard]] bool Reload(std::string* err);
 
@@ -54,6 +57,8 @@ class SourceEditor final : public QsciScintilla {
   TEditPos TopLeft() const;
   void SetTopLeft(TEditPos position);
   TEditSize VisibleSize() const;
+  // The size the view reports, whatever the widget's; none: the widget's.
+  void SetReportedSize(std::optional<TEditSize> size) { reportedSize_ = size; }
 
   // Takes a key away from the editor's own commands, so that a menu shortcut on it fires.
   void ReleaseKey(const QKeySequence& key);
@@ -72,6 +77,7 @@ class SourceEditor final : public QsciScintilla {
   FileStamp diskStamp_;
   std::uint64_t changeCount_ = 0;
   bool closed_ = false;
+  std::optional<TEditSize> reportedSize_;
 };
 
 }  // namespace veltrane::hosteditor

@@ -12,6 +12,8 @@
 #include "host/editor/HostPrompts.h"
 #include "host/editor/HostRegistry.h"
 #include "host/editor/HostSession.h"
+#include "host/editor/script/ScriptEditorWorld.h"
+#include "tools/script/RunScenario.h"
 
 using namespace veltrane::hosteditor;
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     std::fputs(HostUsage().c_str(), stdout);
     return 0;
   }
+  if (!line.script.empty()) veltrane::script::RunScenarioFile(line.script.c_str(), NewEditorWorld);
 
   const std::string programDir = QApplication::applicationDirPath().toStdString();
   // Installed as PREFIX/bin/veltrane-host, the host's root directory is PREFIX.
