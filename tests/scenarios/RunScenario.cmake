@@ -1,8 +1,10 @@
 # cmake -DTOOL=veltrane-script -DDIR=folder -DNAME=case -DSTATUS=0 -DOUT=prefix -P RunScenario.cmake
-# Runs DIR/NAME.scn from DIR, so that messages name the file as NAME.scn, and compares standard
+# TOOL is the command before the scenario's name, its words separated by "|". Runs DIR/NAME.scn
+# from DIR, so that messages name the file as NAME.scn, and compares standard
 # output with NAME.expected, the exit status with STATUS and, when NAME.stderr exists, standard
 # error with it.
-execute_process(COMMAND ${TOOL} ${NAME}.scn
+string(REPLACE "|" ";" tool "${TOOL}")
+execute_process(COMMAND ${tool} ${NAME}.scn
                 WORKING_DIRECTORY ${DIR}
                 OUTPUT_FILE ${OUT}.stdout
                 ERROR_FILE ${OUT}.stderr
