@@ -32,6 +32,8 @@ TEST(ShortCutKeysTest, shortcutValuesBecomeTheKeysTheyName) {
   for (const Case& c : cases) {
     EXPECT_EQ(KeySequenceOf(c.shortCut).toString(QKeySequence::PortableText).toStdString(), c.keys)
         << c.shortCut;
+    // Back again: a value whose keys have a name is the one those keys give.
+    EXPECT_EQ(ShortCutOf(KeySequenceOf(c.shortCut)), *c.keys ? c.shortCut : 0) << c.shortCut;
   }
 }
 
