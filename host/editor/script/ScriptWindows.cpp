@@ -66,6 +66,8 @@ void ScriptWindows::Key(TForm& form, const script::KeyStroke& stroke, int downs)
   VELTRANE_ASSERT(window, return );
   const ui::QtKey key = ui::QtKeyOf(stroke.key, stroke.shift);
   const QString text = QString::fromStdString(stroke.chars);
+  // The user types into the keyboard control: it has the focus.
+  KeyTarget(*window)->setFocus();
   // Held, a key repeats its downs and is released once.
   for (int k = 0; k < downs; ++k) {
     QTest::sendKeyEvent(QTest::Press, KeyTarget(*window), static_cast<Qt::Key>(key.key), text,
