@@ -101,27 +101,31 @@ void ScriptWindows::Select(TVeltraneForm& form, OutlineNode* node) {
   window->Dispatch([&form, node] { form.TreeView.MakeVisible(node); });
 }
 
-// A click on a row's expand button: Qt's expansion, which the tree view hands to the form.
+// A click on a row's expand button: Qt's expansion, which the tree view hands to the form. Rows
+// found while finding have no such button; the tree itself expands them.
 void ScriptWindows::Expand(TVeltraneForm& form, OutlineNode* node) {
-  ui::FormWindow* window = toolkit_.WindowOf(form);
-  ui::OutlineTreeView* tree = TreeOf(window);
-  VELTRANE_ASSERT(tree, return );
-  const QModelIndex index = tree->Model().IndexOf(node);
-  if (index.isValid() && !tree->Model().ShowsOnly() && tree->itemsExpandable())
-    tree->setExpanded(index, true);
-  else
-    window->Dispatch([&form, node] { form.TreeView.Expand(node); });
+  ClickExpandButton(form, node, true);
 }
 
 void ScriptWindows::Collapse(TVeltraneForm& form, OutlineNode* node) {
+  ClickExpandButton(form, node, false);
+}
+
+void ScriptWindows::ClickExpandButton(TVeltraneForm& form, OutlineNode* node, bool expand) {
   ui::FormWindow* window = toolkit_.WindowOf(form);
   ui::OutlineTreeView* tree = TreeOf(window);
   VELTRANE_ASSERT(tree, return );
   const QModelIndex index = tree->Model().IndexOf(node);
-  if (index.isValid() && !tree->Model().ShowsOnly() && tree->itemsExpandable())
-    tree->setExpanded(index, false);
-  else
-    window->Dispatch([&form, node] { form.TreeView.Collapse(node); });
+  if (index.isValid() && !tree->Model().ShowsOnly() && tree->itemsExpandable()) {
+    tree->setExpanded(index, expand);
+    return;
+  }
+  window->Dispatch([&form, node, expand] {
+    if (expand)
+      form.TreeView.Expand(node);
+    else
+      form.TreeView.Collapse(node);
+  });
 }
 
 void ScriptWindows::DblClick(TForm& form) {

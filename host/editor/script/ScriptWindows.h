@@ -28,6 +28,8 @@ class ScriptWindows final : public script::WindowDriver {
   void Deactivate(TForm& form) override;
 
  private:
+  void ClickExpandButton(TVeltraneForm& form, OutlineNode* node, bool expand);
+
   ui::QtToolkit& toolkit_;
 };
 
