@@ -103,6 +103,8 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
     if (auto* editor = qobject_cast<SourceEditor*>(tabs_->widget(index))) Close(editor);
   });
   connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    // The user chose a tab: it is the current file.
+    noCurrent_ = false;
     UpdateTitle();
     UpdateCursorLabel();
   });
