@@ -10,10 +10,6 @@ namespace veltrane::script {
 
 namespace {
 
-bool Closed(const TForm& form) {
-  return form.ModalResult != mrNone;
-}
-
 // The windows as the toolkit would deliver a user's input to their components.
 class ComponentWindows final : public WindowDriver {
  public:

@@ -1,7 +1,5 @@
 // Acting in the innermost open window as a user would: keys, clicks, the tree's nodes, edits,
 // check boxes, lists and popup menus.
-#include <functional>
-
 #include "navigator/FVeltrane.h"
 #include "settings/FVeltraneOptions.h"
 #include "tools/script/KeyNames.h"
@@ -17,10 +15,6 @@ TForm* Window(Session& session) {
   TForm* form = session.ActiveForm();
   if (!form) session.Print("no window");
   return form;
-}
-
-bool Closed(const TForm& form) {
-  return form.ModalResult != mrNone;
 }
 
 // The window a command other than a key acts in, with any edit in place ended.

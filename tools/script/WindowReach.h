@@ -8,6 +8,11 @@
 
 namespace veltrane::script {
 
+// A modal window closes once it has its result.
+inline bool Closed(const TForm& form) {
+  return form.ModalResult != mrNone;
+}
+
 // A user reaches a control only when it and everything holding it is enabled and visible.
 bool Usable(const TControl& control);
 

@@ -20,10 +20,6 @@ namespace veltrane::hosteditor {
 
 namespace {
 
-bool Closed(const TForm& form) {
-  return form.ModalResult != mrNone;
-}
-
 // Where the window's keys go: the caption being edited, else the widget with the focus, else
 // the form's keyboard control.
 QWidget* KeyTarget(ui::FormWindow& window) {
@@ -72,7 +68,7 @@ void ScriptWindows::Key(TForm& form, const script::KeyStroke& stroke, int downs)
   for (int k = 0; k < downs; ++k) {
     QTest::sendKeyEvent(QTest::Press, KeyTarget(*window), static_cast<Qt::Key>(key.key), text,
                         key.modifiers);
-    if (Closed(form)) return;
+    if (script::Closed(form)) return;
   }
   QTest::sendKeyEvent(QTest::Release, KeyTarget(*window), static_cast<Qt::Key>(key.key), text,
                       key.modifiers);
