@@ -5,7 +5,7 @@
 # editor's QScintilla.
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev fpc-source-3.2.2
   universal-ctags qt6-base-dev libqscintilla2-qt6-dev xvfb xauth fonts-dejavu-core
-  fonts-dejavu-extra)
+  fonts-dejavu-extra nlohmann-json3-dev neovim)
 
 # Installs, as root with apt-get, the packages that are not installed yet.
 install_missing() {
