@@ -1,44 +1,44 @@
 #include "lsp/DocumentSymbols.h"
 
-#include <nlohmann/json.hpp>
-
+#include "lsp/JsonText.h"
 #include "lsp/OutlineSymbols.h"
 
 namespace veltrane::lsp {
 
 namespace {
 
-using nlohmann::json;
-
 // Outlines are a few levels deep, so recursion stays shallow.
-json SymbolsBelow(const OutlineNode* first, LineViews lines) {
-  json symbols = json::array();
+void AppendSymbolsBelow(const OutlineNode* first, LineViews lines, std::string& out) {
+  out += '[';
+  bool any = false;
   for (const OutlineNode* node = first; node; node = node->GetNextSibling()) {
     if (IsPlaceholder(*node)) continue;
+    if (any) out += ',';
+    any = true;
     const std::int32_t line = SymbolLine(*node);
-    json range = LineRange(line, LineEndCharacter(lines, line));
-    json symbol = {{"name", node->Caption()},
-                   {"kind", SymbolKindOf(*node)},
-                   {"range", range},
-                   {"selectionRange", std::move(range)}};
-    if (node->HasChildren()) {
-      json children = SymbolsBelow(node->GetFirstChild(), lines);
-      if (!children.empty()) symbol["children"] = std::move(children);
+    const std::uint32_t endCharacter = LineEndCharacter(lines, line);
+    out.append("{\"name\":");
+    AppendJsonString(node->Caption(), out);
+    out.append(",\"kind\":").append(std::to_string(SymbolKindOf(*node)));
+    out.append(",\"range\":");
+    AppendLineRange(line, endCharacter, out);
+    out.append(",\"selectionRange\":");
+    AppendLineRange(line, endCharacter, out);
+    // A used unit's only child is its placeholder: no children to show.
+    const OutlineNode* child = node->GetFirstChild();
+    if (child && !(IsPlaceholder(*child) && !child->GetNextSibling())) {
+      out.append(",\"children\":");
+      AppendSymbolsBelow(child, lines, out);
     }
-    symbols.push_back(std::move(symbol));
+    out += '}';
   }
-  return symbols;
+  out += ']';
 }
 
 }  // namespace
 
-json LineRange(std::int32_t line, std::uint32_t endCharacter) {
-  return {{"start", {{"line", line}, {"character", 0}}},
-          {"end", {{"line", line}, {"character", endCharacter}}}};
-}
-
-json DocumentSymbols(const OutlineTree& tree, LineViews lines) {
-  return SymbolsBelow(tree.GetFirstNode(), lines);
+void AppendDocumentSymbols(const OutlineTree& tree, LineViews lines, std::string& out) {
+  AppendSymbolsBelow(tree.GetFirstNode(), lines, out);
 }
 
 }  // namespace veltrane::lsp

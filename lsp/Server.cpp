@@ -5,6 +5,7 @@
 
 #include "lsp/DocumentSymbols.h"
 #include "lsp/FileUri.h"
+#include "lsp/JsonText.h"
 #include "lsp/PascalFiles.h"
 #include "lsp/TextPositions.h"
 #include "platform/FileNames.h"
@@ -82,8 +83,11 @@ void Server::Send(const json& message) {
   send_(body);
 }
 
-void Server::Reply(const json& id, json result) {
-  Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+void Server::Reply(const json& id, std::string_view result) {
+  std::string body = R"({"jsonrpc":"2.0","id":)";
+  body.append(id.dump()).append(R"(,"result":)").append(result).append("}");
+  std::lock_guard lock(sendMutex_);
+  send_(body);
 }
 
 void Server::ReplyError(const json& id, int code, std::string_view message) {
@@ -162,13 +166,13 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     ReplyError(id, kInvalidRequest, "the server is shut down");
     return;
   }
-  using Handler = bool (Server::*)(const json&, json*, std::string*);
+  using Handler = bool (Server::*)(const json&, std::string*, std::string*);
   Handler handler = nullptr;
   if (method == "initialize") {
     handler = &Server::Initialize;
   } else if (method == "shutdown") {
     shutDown_ = true;
-    Reply(id, nullptr);
+    Reply(id, "null");
     return;
   } else if (method == "textDocument/documentSymbol") {
     handler = &Server::DocumentSymbol;
@@ -180,11 +184,11 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     ReplyError(id, kMethodNotFound, "unknown method " + method);
     return;
   }
-  json result;
+  std::string result;
   std::string err;
   try {
     if ((this->*handler)(params, &result, &err)) {
-      Reply(id, std::move(result));
+      Reply(id, result);
     } else {
       ReplyError(id, kInvalidParams, err);
     }
@@ -224,7 +228,7 @@ void Server::HandleNotification(const std::string& method, const json& params) {
   }
 }
 
-bool Server::Initialize(const json& params, json* result, std::string* err) {
+bool Server::Initialize(const json& params, std::string* result, std::string* err) {
   if (initialized_) {
     err->assign("initialize was sent already");
     return false;
@@ -253,13 +257,14 @@ bool Server::Initialize(const json& params, json* result, std::string* err) {
 
   locator_.emplace(settings_.libraryPath, settings_.localLibraries, settings_.vclPath);
   initialized_ = true;
-  *result = {{"capabilities",
-              {{"textDocumentSync",
-                {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-               {"documentSymbolProvider", true},
-               {"workspaceSymbolProvider", true},
-               {"definitionProvider", true}}},
-             {"serverInfo", {{"name", "veltrane-lsp"}}}};
+  const json answer = {{"capabilities",
+                        {{"textDocumentSync",
+                          {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+                         {"documentSymbolProvider", true},
+                         {"workspaceSymbolProvider", true},
+                         {"definitionProvider", true}}},
+                       {"serverInfo", {{"name", "veltrane-lsp"}}}};
+  *result = answer.dump();
   return true;
 }
 
@@ -307,41 +312,30 @@ bool Server::OutlineDocument(const std::string& key, OutlinedText* out) {
   return true;
 }
 
-bool Server::DocumentSymbol(const json& params, json* result, std::string* err) {
+bool Server::DocumentSymbol(const json& params, std::string* result, std::string* err) {
   std::string key;
   if (!DocumentOf(params, &key, err)) return false;
   OutlinedText outlined;
-  *result = OutlineDocument(key, &outlined)
-                ? DocumentSymbols(outlined.tree, LineViews(outlined.lines))
-                : json::array();
+  if (OutlineDocument(key, &outlined)) {
+    AppendDocumentSymbols(outlined.tree, LineViews(outlined.lines), *result);
+  } else {
+    result->assign("[]");
+  }
   return true;
 }
 
-bool Server::WorkspaceSymbol(const json& params, json* result, std::string* err) {
+bool Server::WorkspaceSymbol(const json& params, std::string* result, std::string* err) {
   const std::string* query = StringMember(params, "query");
   if (!query) {
     err->assign("query is missing");
     return false;
   }
   const IndexSnapshot snapshot = index_.Snapshot();
-  *result = json::array();
-  for (const SymbolHit& hit : FindSymbols(snapshot, *query, kMaxWorkspaceSymbols, workers_)) {
-    const IndexedSymbol& symbol = *hit.symbol;
-    json information = {
-        {"name", hit.file->Name(symbol)},
-        {"kind", symbol.kind},
-        {"location",
-         {{"uri", hit.file->uri}, {"range", LineRange(symbol.line, symbol.endCharacter)}}}};
-    if (symbol.container >= 0) {
-      information["containerName"] =
-          hit.file->Name(hit.file->symbols[static_cast<std::size_t>(symbol.container)]);
-    }
-    result->push_back(std::move(information));
-  }
+  AppendSymbolInformation(FindSymbols(snapshot, *query, kMaxWorkspaceSymbols, workers_), *result);
   return true;
 }
 
-bool Server::Definition(const json& params, json* result, std::string* err) {
+bool Server::Definition(const json& params, std::string* result, std::string* err) {
   std::string key;
   if (!DocumentOf(params, &key, err)) return false;
   const json* position = Member(params, "position");
@@ -352,7 +346,7 @@ bool Server::Definition(const json& params, json* result, std::string* err) {
     err->assign("position is missing or not a line and a character");
     return false;
   }
-  *result = nullptr;
+  result->assign("null");
   OutlinedText outlined;
   if (!OutlineDocument(key, &outlined) || line >= outlined.lines.size()) return true;
   const std::string_view text = outlined.lines[line];
@@ -361,7 +355,12 @@ bool Server::Definition(const json& params, json* result, std::string* err) {
   if (unit.empty()) return true;
   const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
   const std::string file = locator_->Locate(unit, directory);
-  if (!file.empty()) *result = {{"uri", PathToFileUri(file)}, {"range", LineRange(0, 0)}};
+  if (file.empty()) return true;
+  result->assign(R"({"uri":)");
+  AppendJsonString(PathToFileUri(file), *result);
+  result->append(R"(,"range":)");
+  AppendLineRange(0, 0, *result);
+  result->append("}");
   return true;
 }
 

@@ -65,11 +65,13 @@ class Server final {
   void HandleRequest(const json& id, const std::string& method, const json& params);
   void HandleNotification(const std::string& method, const json& params);
 
-  [[nodiscard]] bool Initialize(const json& params, json* result, std::string* err);
+  // Requests answer with the JSON text of their result in *result, or false with the reason for
+  // refusing the params in *err.
+  [[nodiscard]] bool Initialize(const json& params, std::string* result, std::string* err);
   void Initialized();
-  [[nodiscard]] bool DocumentSymbol(const json& params, json* result, std::string* err);
-  [[nodiscard]] bool WorkspaceSymbol(const json& params, json* result, std::string* err);
-  [[nodiscard]] bool Definition(const json& params, json* result, std::string* err);
+  [[nodiscard]] bool DocumentSymbol(const json& params, std::string* result, std::string* err);
+  [[nodiscard]] bool WorkspaceSymbol(const json& params, std::string* result, std::string* err);
+  [[nodiscard]] bool Definition(const json& params, std::string* result, std::string* err);
 
   void DidOpen(const json& params);
   void DidChange(const json& params);
@@ -85,7 +87,7 @@ class Server final {
   bool InWorkspace(const std::string& path) const;
 
   void Send(const json& message);
-  void Reply(const json& id, json result);
+  void Reply(const json& id, std::string_view result);
   void ReplyError(const json& id, int code, std::string_view message);
   void Log(int type, std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "lsp/FileUri.h"
+#include "lsp/JsonText.h"
 #include "lsp/OutlineSymbols.h"
 #include "lsp/Parallel.h"
 
@@ -143,6 +144,29 @@ std::vector<SymbolHit> FindSymbols(const IndexSnapshot& snapshot, std::string_vi
     }
   }
   return result;
+}
+
+void AppendSymbolInformation(const std::vector<SymbolHit>& hits, std::string& out) {
+  out += '[';
+  for (const SymbolHit& hit : hits) {
+    if (&hit != hits.data()) out += ',';
+    const IndexedSymbol& symbol = *hit.symbol;
+    out.append("{\"name\":");
+    AppendJsonString(hit.file->Name(symbol), out);
+    out.append(",\"kind\":").append(std::to_string(symbol.kind));
+    out.append(",\"location\":{\"uri\":");
+    AppendJsonString(hit.file->uri, out);
+    out.append(",\"range\":");
+    AppendLineRange(symbol.line, symbol.endCharacter, out);
+    out += '}';
+    if (symbol.container >= 0) {
+      out.append(",\"containerName\":");
+      AppendJsonString(
+          hit.file->Name(hit.file->symbols[static_cast<std::size_t>(symbol.container)]), out);
+    }
+    out += '}';
+  }
+  out += ']';
 }
 
 }  // namespace veltrane::lsp

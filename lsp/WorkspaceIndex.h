@@ -74,4 +74,8 @@ struct SymbolHit {
 std::vector<SymbolHit> FindSymbols(const IndexSnapshot& snapshot, std::string_view query,
                                    std::size_t limit, unsigned workers);
 
+// Appends the hits as a JSON array of SymbolInformation, each with the caption of its parent as
+// its container.
+void AppendSymbolInformation(const std::vector<SymbolHit>& hits, std::string& out);
+
 }  // namespace veltrane::lsp
