@@ -166,6 +166,10 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     ReplyError(id, kInvalidRequest, "the server is shut down");
     return;
   }
+  if (initialized_ && method == "initialize") {
+    ReplyError(id, kInvalidRequest, "initialize was sent already");
+    return;
+  }
   using Handler = bool (Server::*)(const json&, std::string*, std::string*);
   Handler handler = nullptr;
   if (method == "initialize") {
@@ -228,11 +232,7 @@ void Server::HandleNotification(const std::string& method, const json& params) {
   }
 }
 
-bool Server::Initialize(const json& params, std::string* result, std::string* err) {
-  if (initialized_) {
-    err->assign("initialize was sent already");
-    return false;
-  }
+bool Server::Initialize(const json& params, std::string* result, std::string*) {
   std::vector<std::string> warnings;
   if (const json* options = Member(params, "initializationOptions"))
     ReadServerSettings(*options, &settings_, &warnings);
