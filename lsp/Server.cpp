@@ -114,7 +114,10 @@ void Server::HandleBatch(const std::vector<std::string>& bodies) {
     const std::string* method = StringMember(message, "method");
     const json* params = Member(message, "params");
     const json* id = params ? Member(*params, "id") : nullptr;
-    if (method && *method == "$/cancelRequest" && id) cancelled.push_back(id->dump());
+    // Only ids a request can have: anything else might be nested too deep to print.
+    if (method && *method == "$/cancelRequest" && id &&
+        (id->is_string() || id->is_number_integer()))
+      cancelled.push_back(id->dump());
   }
   for (const json& message : messages) {
     if (exited_) return;
@@ -200,6 +203,8 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     ReplyError(id, kInvalidParams, e.what());
   } catch (const std::bad_alloc&) {
     ReplyError(id, kInternalError, "out of memory");
+  } catch (const std::exception& e) {
+    ReplyError(id, kInternalError, e.what());
   }
 }
 
@@ -229,6 +234,8 @@ void Server::HandleNotification(const std::string& method, const json& params) {
     Log(kLogError, method + ": " + e.what());
   } catch (const std::bad_alloc&) {
     Log(kLogError, method + ": out of memory");
+  } catch (const std::exception& e) {
+    Log(kLogError, method + ": " + e.what());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "parser/OutlineImages.h"
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
+#include "platform/SoftAssert.h"
 
 namespace veltrane::lsp {
 
@@ -60,6 +61,7 @@ std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t lin
     for (const OutlineNode* uses = entry->GetFirstChild(); uses; uses = uses->GetNextSibling()) {
       if (!IsUsesNode(*uses)) continue;
       const auto first = static_cast<std::size_t>(uses->Data());
+      VELTRANE_ASSERT(first < lines.size(), continue);  // an outline of other lines
       if (line < first || line > LastLineOfClause(lines, first)) continue;
       for (const OutlineNode* unit = uses->GetFirstChild(); unit; unit = unit->GetNextSibling()) {
         if (SameText(unit->Caption(), word)) return unit->Caption();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   }
   // A client that goes away shows as a failed write, not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  bool outputFailed = false;
+  // Written by whichever thread sends, read by the loop.
+  std::atomic<bool> outputFailed{false};
   std::string frame;
   Server server([&](std::string_view body) {
     frame.clear();

@@ -262,11 +262,14 @@ TEST(LspSessionErrors, badMessagesAndStates_getTheirErrorCodes) {
   EXPECT_EQ(session.Server().ExitCode(), 0);
 }
 
-// A cancellation read together with its request answers the request as cancelled.
+// A cancellation read together with its request answers the request as cancelled; one that
+// names no request's id is passed over, however deeply its id nests.
 TEST(LspSessionErrors, cancelReadWithItsRequest_answersCancelled) {
   std::vector<json> sent;
   lsp::Server server([&](std::string_view body) { sent.push_back(json::parse(body)); });
   server.Handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+  server.Handle(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":)" +
+                std::string(200000, '[') + std::string(200000, ']') + "}}");
   server.HandleBatch(
       {R"({"jsonrpc":"2.0","id":2,"method":"workspace/symbol","params":{"query":"a"}})",
        R"({"jsonrpc":"2.0","id":3,"method":"workspace/symbol","params":{"query":"a"}})",
