@@ -52,7 +52,7 @@ bool IsFileKey(std::string_view key) {
   return key.starts_with('/');
 }
 
-// A non-negative integer member that fits an int.
+// A non-negative integer member.
 bool CountMember(const json& object, const char* name, std::size_t* value) {
   const json* member = Member(object, name);
   if (!member || !member->is_number_integer() || member->get<std::int64_t>() < 0) return false;
@@ -230,8 +230,6 @@ void Server::HandleNotification(const std::string& method, const json& params) {
       DidChangeWatchedFiles(params);
     }
     // Others, $/cancelRequest among them (HandleBatch's), need nothing.
-  } catch (const json::exception& e) {
-    Log(kLogError, method + ": " + e.what());
   } catch (const std::bad_alloc&) {
     Log(kLogError, method + ": out of memory");
   } catch (const std::exception& e) {

@@ -44,8 +44,8 @@ class Server final {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // The bodies read together, in order. A $/cancelRequest among them cancels the requests it
-  // names that come before it: they are answered as cancelled.
+  // The bodies read together, in order. A $/cancelRequest among them cancels the requests among
+  // them that it names: they are answered as cancelled.
   void HandleBatch(const std::vector<std::string>& bodies);
   void Handle(std::string_view body) { HandleBatch({std::string(body)}); }
   // A frame whose header could not be read.
