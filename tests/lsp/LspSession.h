@@ -1,6 +1,7 @@
 #pragma once
 // A language server in the test's own process, spoken to in JSON and answering into a list.
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,19 @@ using nlohmann::json;
 
 class LspSession {
  public:
-  LspSession() : server_([this](std::string_view body) { sent_.push_back(json::parse(body)); }) {}
+  // The indexing thread sends too, hence the lock.
+  LspSession()
+      : server_([this](std::string_view body) {
+          std::lock_guard lock(mutex_);
+          sent_.push_back(json::parse(body));
+        }) {}
 
   // The response to the request.
   json Request(const std::string& method, json params = json::object()) {
     const int id = ++lastId_;
     Raw(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}
             .dump());
+    std::lock_guard lock(mutex_);
     for (const json& message : sent_) {
       if (message.value("id", json()) == id) return message;
     }
@@ -32,8 +39,13 @@ class LspSession {
   }
   // The messages the body made the server send.
   std::vector<json> Raw(const std::string& body) {
-    const std::size_t before = sent_.size();
+    std::size_t before = 0;
+    {
+      std::lock_guard lock(mutex_);
+      before = sent_.size();
+    }
     server_.Handle(body);
+    std::lock_guard lock(mutex_);
     return {sent_.begin() + static_cast<std::ptrdiff_t>(before), sent_.end()};
   }
 
@@ -49,6 +61,7 @@ class LspSession {
   lsp::Server& Server() { return server_; }
 
  private:
+  std::mutex mutex_;
   std::vector<json> sent_;
   int lastId_ = 0;
   lsp::Server server_;
