@@ -26,10 +26,10 @@ class LspSession {
   // The response to the request.
   json Request(const std::string& method, json params = json::object()) {
     const int id = ++lastId_;
-    Raw(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}
-            .dump());
-    std::lock_guard lock(mutex_);
-    for (const json& message : sent_) {
+    const std::vector<json> sent =
+        Raw(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}
+                .dump());
+    for (const json& message : sent) {
       if (message.value("id", json()) == id) return message;
     }
     return json();

@@ -216,6 +216,48 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   }
 }
 
+// Settings it cannot take are reported and leave the defaults; a client that lets it ask for
+// file events is asked for those of Pascal files, and its answer needs no reply.
+TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
+  const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure P;\n");
+  const json capabilities = {
+      {"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}};
+  std::vector<json> sent =
+      session_.Raw(json{{"jsonrpc", "2.0"},
+                        {"id", 1},
+                        {"method", "initialize"},
+                        {"params",
+                         {{"rootUri", lsp::PathToFileUri(Root())},
+                          {"capabilities", capabilities},
+                          {"initializationOptions",
+                           {{"CBHideMethodKind", "no"}, {"libraryPath", 3}, {"colour", 1}}}}}}
+                       .dump());
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "setting CBHideMethodKind has the wrong type and is ignored");
+  EXPECT_EQ(sent[1]["params"]["message"], "unknown setting colour is ignored");
+  EXPECT_EQ(sent[2]["params"]["message"], "setting libraryPath has the wrong type and is ignored");
+  EXPECT_TRUE(sent[3].contains("result"));
+
+  sent = session_.Raw(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+  session_.Server().WaitForIndex();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0]["method"], "client/registerCapability");
+  const json& registration = sent[0]["params"]["registrations"][0];
+  EXPECT_EQ(registration["method"], "workspace/didChangeWatchedFiles");
+  EXPECT_NE(
+      registration["registerOptions"]["watchers"][0]["globPattern"].get<std::string>().find("pas"),
+      std::string::npos);
+  const json reply = {{"jsonrpc", "2.0"}, {"id", sent[0]["id"]}, {"result", nullptr}};
+  EXPECT_TRUE(session_.Raw(reply.dump()).empty());
+
+  // The method kind stays hidden, as by default.
+  EXPECT_NE(Printed(session_.Request("textDocument/documentSymbol",
+                                     {{"textDocument", TextDocument(unit)}}))
+                .find("  P; 12 2:"),
+            std::string::npos);
+}
+
 // Every message gets the answer its state and shape call for, in order.
 TEST(LspSessionErrors, badMessagesAndStates_getTheirErrorCodes) {
   support::TempDir tmp;
