@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "navigator/FindMatch.h"
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
 
