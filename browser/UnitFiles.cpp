@@ -86,8 +86,13 @@ std::string GetDirTree(std::string_view directory, DirectoryListings* listings) 
 }
 
 std::vector<std::string> LibraryDirectories() {
-  if (localLibPath.find(kLibrarySeparator) == std::string::npos) return {localLibPath};
-  std::vector<std::string> directories = ReadCommaText(localLibPath);
+  return LibraryDirectories(localLibPath);
+}
+
+std::vector<std::string> LibraryDirectories(std::string_view localLibraries) {
+  if (localLibraries.find(kLibrarySeparator) == std::string::npos)
+    return {std::string(localLibraries)};
+  std::vector<std::string> directories = ReadCommaText(localLibraries);
   for (std::string& item : directories) item = LibraryDirectoryOf(item);
   return directories;
 }

@@ -30,6 +30,8 @@ std::string GetDirTree(std::string_view directory, DirectoryListings* listings =
 // The library directories of localLibPath: the whole text when it holds no "¤", else the text
 // after the first "¤" of each comma-list item (the whole item when it holds none).
 std::vector<std::string> LibraryDirectories();
+// The same of a LocalLibPath text the caller holds.
+std::vector<std::string> LibraryDirectories(std::string_view localLibraries);
 // Item K of those; empty when there is no such item.
 std::string LibraryDirectory(std::size_t K);
 

@@ -2,10 +2,11 @@
 
 # Qt for the windows; Xvfb and xauth for what needs a real X server; fonts that the windows'
 # pixels and screenshots can rely on (the condensed face stands in for the dialog face); the host
-# editor's QScintilla.
+# editor's QScintilla; nlohmann-json for the language server's messages and Neovim, the client its
+# tests drive.
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev fpc-source-3.2.2
   universal-ctags qt6-base-dev libqscintilla2-qt6-dev xvfb xauth fonts-dejavu-core
-  fonts-dejavu-extra)
+  fonts-dejavu-extra nlohmann-json3-dev neovim)
 
 # Installs, as root with apt-get, the packages that are not installed yet.
 install_missing() {

@@ -1,0 +1,109 @@
+// The language server from request to response body: the outline of the largest unit, the
+// indexing of the whole Free Pascal tree on all cores, and one workspace query over that index.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "lsp/FileUri.h"
+#include "lsp/Framing.h"
+#include "lsp/Server.h"
+#include "lsp/ServerSettings.h"
+#include "lsp/WorkspaceIndexer.h"
+#include "platform/SourceText.h"
+#include "tests/support/FpcCorpus.h"
+
+namespace {
+
+using namespace veltrane;
+using nlohmann::json;
+
+// A server whose responses land, framed, in one text.
+class Session {
+ public:
+  Session() : server_([this](std::string_view body) { lsp::AppendFrame(body, out_); }) {}
+
+  void Send(const json& message) { server_.Handle(message.dump()); }
+  void Initialize(const std::string& rootUri) {
+    Send({{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params", {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)}}}});
+    Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    server_.WaitForIndex();
+  }
+  lsp::Server& Server() { return server_; }
+  std::string& Out() { return out_; }
+
+ private:
+  std::string out_;
+  lsp::Server server_;
+};
+
+std::string Request(const char* method, json params) {
+  return json({{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", std::move(params)}})
+      .dump();
+}
+
+void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
+  const std::string path = corpus::Path("packages/odata/src/sharepoint.pp");
+  std::string text;
+  if (std::string err; !ReadSourceFile(path, &text, &err)) {
+    std::fprintf(stderr, "cannot read %s\n", err.c_str());
+    std::exit(1);
+  }
+  const std::string uri = lsp::PathToFileUri(path);
+  Session session;
+  session.Initialize({});
+  session.Send({{"jsonrpc", "2.0"},
+                {"method", "textDocument/didOpen"},
+                {"params",
+                 {{"textDocument",
+                   {{"uri", uri}, {"languageId", "pascal"}, {"version", 1}, {"text", text}}}}}});
+  const std::string request =
+      Request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}});
+  for (auto _ : state) {
+    session.Out().clear();
+    session.Server().Handle(request);
+    benchmark::DoNotOptimize(session.Out().size());
+  }
+  state.counters["response_bytes"] = static_cast<double>(session.Out().size());
+}
+
+void BM_LspIndex_fpc(benchmark::State& state) {
+  const lsp::ServerSettings settings;
+  std::size_t files = 0;
+  for (auto _ : state) {
+    lsp::WorkspaceIndex index;
+    lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index,
+                          lsp::CoreCount())
+        .Wait();
+    files = index.Snapshot().size();
+  }
+  state.counters["files"] = static_cast<double>(files);
+}
+
+void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
+  static Session* const session = [] {
+    auto* s = new Session;
+    s->Initialize(lsp::PathToFileUri(corpus::kRoot));
+    return s;
+  }();
+  const std::string request = Request("workspace/symbol", {{"query", "TStringList"}});
+  for (auto _ : state) {
+    session->Out().clear();
+    session->Server().Handle(request);
+    benchmark::DoNotOptimize(session->Out().size());
+  }
+  state.counters["response_bytes"] = static_cast<double>(session->Out().size());
+}
+
+BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspIndex_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspWorkspaceSymbol_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// How a node of an outline shows as a symbol: whether it shows at all, its kind and its line.
+
+#include <cstdint>
+#include <string_view>
+
+#include "parser/OutlineTree.h"
+#include "platform/LineList.h"
+
+namespace veltrane::lsp {
+
+// The protocol's SymbolKind values that outlines use.
+enum SymbolKind : int {
+  kSymbolModule = 2,
+  kSymbolNamespace = 3,
+  kSymbolClass = 5,
+  kSymbolMethod = 6,
+  kSymbolConstructor = 9,
+  kSymbolFunction = 12,
+  kSymbolStruct = 23,
+};
+
+// The "token" child that stands for an outline not read yet, as the navigator's find skips it.
+bool IsPlaceholder(const OutlineNode& node);
+
+// By the node's image; the numbered entries are namespaces whatever their image.
+int SymbolKindOf(const OutlineNode& node);
+
+// The node's Data; a node without a line (a used unit) takes the nearest ancestor's, and 0 when
+// none has one.
+std::int32_t SymbolLine(const OutlineNode& node);
+
+// The UTF-16 length of a line of lines; 0 beyond the last.
+std::uint32_t LineEndCharacter(LineViews lines, std::int32_t line);
+
+}  // namespace veltrane::lsp

@@ -1,0 +1,108 @@
+#include "lsp/UnitDefinition.h"
+
+#include <unistd.h>
+
+#include "browser/UnitFiles.h"
+#include "parser/OutlineImages.h"
+#include "platform/AsciiText.h"
+#include "platform/FileNames.h"
+#include "platform/SoftAssert.h"
+
+namespace veltrane::lsp {
+
+namespace {
+
+// Documents are seldom spread over more directories than this; past it the cache starts over.
+constexpr std::size_t kMaxIndexes = 32;
+
+bool IsUnitNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.';
+}
+
+// The dotted name around column; empty when column is on no name.
+std::string_view WordAt(std::string_view line, std::size_t column) {
+  if (column > line.size()) return {};
+  std::size_t first = column;
+  while (first > 0 && IsUnitNameChar(line[first - 1])) --first;
+  std::size_t last = column;
+  while (last < line.size() && IsUnitNameChar(line[last])) ++last;
+  return line.substr(first, last - first);
+}
+
+// As the uses clause reader reads it: a clause ends on the first line from its own that holds
+// a ";", else on the last line.
+std::size_t LastLineOfClause(LineViews lines, std::size_t first) {
+  std::size_t last = first;
+  while (last + 1 < lines.size() && lines[last].find(';') == std::string_view::npos) ++last;
+  return last;
+}
+
+bool IsUsesNode(const OutlineNode& node) {
+  const OutlineNode* first = node.GetFirstChild();
+  return node.Caption() == "uses" && first && first->ImageIndex() == kImageUnit;
+}
+
+std::string Absolute(std::string path) {
+  if (path.empty() || path.front() == '/') return path;
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? JoinPath(cwd, path) : std::string();
+}
+
+}  // namespace
+
+std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t line,
+                       std::size_t column) {
+  if (line >= lines.size()) return {};
+  const std::string_view word = WordAt(lines[line], column);
+  if (word.empty()) return {};
+  // The uses nodes sit below the Interface and Implementation entries.
+  for (const OutlineNode* entry = tree.GetFirstNode(); entry; entry = entry->GetNextSibling()) {
+    for (const OutlineNode* uses = entry->GetFirstChild(); uses; uses = uses->GetNextSibling()) {
+      if (!IsUsesNode(*uses)) continue;
+      const auto first = static_cast<std::size_t>(uses->Data());
+      VELTRANE_ASSERT(first < lines.size(), continue);  // an outline of other lines
+      if (line < first || line > LastLineOfClause(lines, first)) continue;
+      for (const OutlineNode* unit = uses->GetFirstChild(); unit; unit = unit->GetNextSibling()) {
+        if (SameText(unit->Caption(), word)) return unit->Caption();
+      }
+    }
+  }
+  return {};
+}
+
+UnitLocator::UnitLocator(std::string libraryPath, std::string localLibraries, std::string vclPath)
+    : libraryPath_(std::move(libraryPath)),
+      localLibraries_(std::move(localLibraries)),
+      vclPath_(std::move(vclPath)) {}
+
+std::string UnitLocator::Locate(std::string_view unitName, const std::string& documentDirectory) {
+  if (!walked_) {
+    // The local libraries before the VCL source, as the browser searches them.
+    for (const std::string& library : LibraryDirectories(localLibraries_)) {
+      libraryDirs_ += ';';
+      libraryDirs_ += GetDirTree(library, &listings_);
+    }
+    libraryDirs_ += ';';
+    libraryDirs_ += GetDirTree(vclPath_, &listings_);
+    walked_ = true;
+  }
+  auto it = indexes_.find(documentDirectory);
+  if (it == indexes_.end()) {
+    if (indexes_.size() >= kMaxIndexes) indexes_.clear();
+    it = indexes_.try_emplace(documentDirectory).first;
+    it->second.Build(documentDirectory + ";" + libraryPath_ + libraryDirs_, listings_);
+  }
+  std::string file = FindUnitFile(unitName, it->second);
+  // The name alone is what the search gives when it finds nothing.
+  return FileExists(file) ? Absolute(std::move(file)) : std::string();
+}
+
+void UnitLocator::Forget() {
+  walked_ = false;
+  libraryDirs_.clear();
+  listings_.clear();
+  indexes_.clear();
+}
+
+}  // namespace veltrane::lsp

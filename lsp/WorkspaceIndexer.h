@@ -1,0 +1,50 @@
+#pragma once
+// Filling the workspace index in the background: every Pascal file below the workspace folders,
+// read and outlined on all cores.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lsp/WorkspaceIndex.h"
+#include "parser/ParserSettings.h"
+
+namespace veltrane::lsp {
+
+// The symbols of the file on disk; none when it cannot be read.
+std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
+                                             const ParserSettings& settings);
+
+// The files found and how many of them could be read, for the report when the indexing ends.
+struct IndexingResult {
+  std::size_t files = 0;
+  std::size_t unread = 0;
+};
+
+class WorkspaceIndexer final {
+ public:
+  // Starts at once; done is called on the indexing thread when every file is in. The settings
+  // and the index must outlive the indexer.
+  WorkspaceIndexer(std::vector<std::string> folders, const ParserSettings& settings,
+                   WorkspaceIndex& index, unsigned workers,
+                   std::function<void(const IndexingResult&)> done = {});
+  // Stops the indexing early and waits for its threads.
+  ~WorkspaceIndexer();
+  WorkspaceIndexer(const WorkspaceIndexer&) = delete;
+  WorkspaceIndexer& operator=(const WorkspaceIndexer&) = delete;
+
+  // Waits until every file is in.
+  void Wait();
+
+ private:
+  void Run(std::vector<std::string> folders, const ParserSettings& settings, WorkspaceIndex& index,
+           unsigned workers, const std::function<void(const IndexingResult&)>& done);
+
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace veltrane::lsp

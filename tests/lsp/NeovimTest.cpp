@@ -1,0 +1,151 @@
+// A real client: Neovim's built-in LSP client, headless, on a unit of the Free Pascal sources,
+// its answers compared with what veltrane-outline prints for the same files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lsp/FileUri.h"
+#include "navigator/FindMatch.h"
+#include "platform/AsciiText.h"
+#include "tests/support/Files.h"
+#include "tests/support/FpcCorpus.h"
+#include "tests/support/TempDir.h"
+
+namespace veltrane::test {
+namespace {
+
+using nlohmann::json;
+
+struct OutlineLine {
+  int depth;
+  std::string caption;  // escaped as the tool prints it
+  int image;
+  int data;
+};
+
+int Shell(const std::string& command) {
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+std::vector<OutlineLine> OutlineOf(const support::TempDir& tmp, const std::string& file) {
+  const std::string out = tmp / "outline";
+  EXPECT_EQ(Shell(std::string(VELTRANE_OUTLINE_TOOL) + " '" + file + "' >" + out), 0);
+  std::vector<OutlineLine> lines;
+  std::istringstream text(support::ReadFile(out));
+  std::string line;
+  std::getline(text, line);  // "# FILE"
+  while (std::getline(text, line)) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    std::vector<std::string> fields;
+    std::istringstream columns(line.substr(indent));
+    for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+    lines.push_back({static_cast<int>(indent / 2), fields.at(0), std::stoi(fields.at(1)),
+                     std::stoi(fields.at(2))});
+  }
+  return lines;
+}
+
+// The SymbolKind the image shows as; the numbered entries are namespaces.
+int KindOf(const OutlineLine& node) {
+  if (IsNumberedCaption(node.caption)) return 3;
+  static const std::map<int, int> kinds = {{1, 5}, {10, 23}, {3, 12}, {4, 12}, {7, 6},
+                                           {8, 6}, {6, 6},   {5, 9},  {16, 2}};
+  const auto it = kinds.find(node.image);
+  return it == kinds.end() ? 3 : it->second;
+}
+
+bool IsPlaceholder(const OutlineLine& node) {
+  return node.image == 0 && node.caption == "token";
+}
+
+// One line a symbol: depth, name, kind and line; a node without a line takes its parent's.
+std::string PrintedOutline(const std::vector<OutlineLine>& outline) {
+  std::string out;
+  std::vector<int> lines;  // of the ancestors of the node, by depth
+  for (const OutlineLine& node : outline) {
+    lines.resize(static_cast<std::size_t>(node.depth));
+    const int line = node.data >= 0 ? node.data : lines.empty() ? 0 : lines.back();
+    lines.push_back(line);
+    if (IsPlaceholder(node)) continue;
+    out += std::to_string(node.depth) + " " + node.caption + " " + std::to_string(KindOf(node)) +
+           " " + std::to_string(line) + "\n";
+  }
+  return out;
+}
+
+void PrintSymbols(const json& symbols, int depth, std::string& out) {
+  for (const json& symbol : symbols) {
+    std::string name;
+    AppendEscapedText(symbol["name"].get<std::string>(), name);
+    out += std::to_string(depth) + " " + name + " " + symbol["kind"].dump() + " " +
+           symbol["range"]["start"]["line"].dump() + "\n";
+    if (symbol.contains("children")) PrintSymbols(symbol["children"], depth + 1, out);
+  }
+}
+
+TEST(LspNeovim, answersAsTheOutlineToolPrints) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  support::TempDir tmp;
+  const std::string root = corpus::Path("packages/fcl-json/src");
+  const std::string file = root + "/jsonparser.pp";
+  // The definition is asked on a used unit that the document's own directory holds, named there
+  // in another letter case.
+  const std::string text = support::ReadFile(file);
+  const std::size_t uses = text.find("\nuses");
+  const std::size_t at = text.find("fpJSON", uses);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t lineStart = text.rfind('\n', at) + 1;
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+
+  const std::string out = tmp / "answers.json";
+  const std::string command =
+      "cd '" + tmp.path().string() + "' && VELTRANE_LSP=" + VELTRANE_LSP_TOOL + " LSP_ROOT='" +
+      root + "' LSP_FILE='" + file + "' LSP_QUERY=TJSONParser LSP_LINE=" + std::to_string(line) +
+      " LSP_CHARACTER=" + std::to_string(at - lineStart + 2) + " LSP_OUT='" + out +
+      "' timeout 180 nvim --headless --clean -n -u NONE -i NONE -c 'luafile " +
+      VELTRANE_NVIM_CLIENT + "' >" + (tmp / "nvim.log") + " 2>&1";
+  ASSERT_EQ(Shell(command), 0) << support::ReadFile(tmp / "nvim.log");
+  const json answers = json::parse(support::ReadFile(out));
+  ASSERT_TRUE(answers["indexed"].get<bool>());
+
+  std::string symbols;
+  PrintSymbols(answers["symbols"]["result"], 0, symbols);
+  EXPECT_EQ(symbols, PrintedOutline(OutlineOf(tmp, file)));
+
+  // Each hit is a node of its file's outline; prefix matches come first.
+  const json& hits = answers["workspace"]["result"];
+  ASSERT_FALSE(hits.empty());
+  std::string path;
+  ASSERT_TRUE(lsp::FileUriToPath(hits[0]["location"]["uri"].get<std::string>(), &path));
+  EXPECT_EQ(path, file);
+  std::map<std::string, std::string> outlines;  // printed, by file
+  MatchKind previous = MatchKind::Prefix;
+  std::string folded;
+  for (const json& hit : hits) {
+    ASSERT_TRUE(lsp::FileUriToPath(hit["location"]["uri"].get<std::string>(), &path));
+    if (!outlines.count(path)) outlines[path] = PrintedOutline(OutlineOf(tmp, path));
+    std::string name;
+    AppendEscapedText(hit["name"].get<std::string>(), name);
+    const std::string node = " " + name + " " + hit["kind"].dump() + " " +
+                             hit["location"]["range"]["start"]["line"].dump() + "\n";
+    EXPECT_NE(outlines[path].find(node), std::string::npos) << node << " in " << path;
+    const MatchKind kind = MatchKindOf(hit["name"].get<std::string>(), "tjsonparser", folded);
+    EXPECT_NE(kind, MatchKind::None) << name;
+    EXPECT_LE(kind, previous) << name;
+    previous = kind;
+  }
+
+  EXPECT_EQ(answers["definition"]["result"]["uri"], lsp::PathToFileUri(root + "/fpjson.pp"));
+}
+
+}  // namespace
+}  // namespace veltrane::test

@@ -1,0 +1,327 @@
+// The language server through a scripted session over a small workspace written for each test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/lsp/LspSession.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+
+namespace veltrane::test {
+namespace {
+
+using support::WriteFile;
+
+constexpr const char* kMain =
+    "unit Main;\n"
+    "interface\n"
+    "uses\n"
+    "  Helper, SysUtils;\n"
+    "type\n"
+    "  TShape = class\n"
+    "  public\n"
+    "    procedure Draw;\n"
+    "  end;\n"
+    "function Area: Integer;\n"
+    "implementation\n"
+    "uses Other, Missing;\n"
+    "procedure TShape.Draw;\n"
+    "begin\n"
+    "end;\n"
+    "function Area: Integer;\n"
+    "begin\n"
+    "end;\n"
+    "end.\n";
+
+// One line a symbol: two blanks per depth, name, kind, the range's line and its end character.
+void PrintSymbols(const json& symbols, int depth, std::string& out) {
+  for (const json& symbol : symbols) {
+    const json& range = symbol["range"];
+    EXPECT_EQ(range, symbol["selectionRange"]);
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += symbol["name"].get<std::string>() + " " + symbol["kind"].dump() + " " +
+           range["start"]["line"].dump() + ":" + range["end"]["character"].dump() + "\n";
+    if (symbol.contains("children")) PrintSymbols(symbol["children"], depth + 1, out);
+  }
+}
+
+std::string Printed(const json& response) {
+  std::string out;
+  PrintSymbols(response["result"], 0, out);
+  return out;
+}
+
+// The name, container and file of each result, in order.
+std::string PrintedHits(const json& response, const std::string& root) {
+  std::string out;
+  for (const json& hit : response["result"]) {
+    std::string path;
+    EXPECT_TRUE(lsp::FileUriToPath(hit["location"]["uri"].get<std::string>(), &path));
+    out += hit["name"].get<std::string>() + " in " + hit.value("containerName", "") + " of " +
+           path.substr(root.size() + 1) + ":" + hit["location"]["range"]["start"]["line"].dump() +
+           "\n";
+  }
+  return out;
+}
+
+class LspSessionTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = tmp_ / name;
+    WriteFile(path, text);
+    return path;
+  }
+  std::string Root() const { return tmp_ / "ws"; }
+
+  support::TempDir tmp_;
+  LspSession session_;
+};
+
+TEST_F(LspSessionTest, documentSymbol_isTheOutlineWithoutPlaceholders) {
+  const std::string main = Write("ws/main.pas", kMain);
+  session_.Start(Root(), {{"CBShowScope", true}});
+  EXPECT_EQ(Printed(session_.Request("textDocument/documentSymbol",
+                                     {{"textDocument", TextDocument(main)}})),
+            "1. Classes 3 0:10\n"
+            "  TShape = class 5 5:16\n"
+            "    public 3 6:8\n"
+            "    Draw; 12 12:22\n"
+            "2. Interface 3 1:9\n"
+            "  uses 3 2:4\n"
+            "    Helper 2 2:4\n"
+            "    SysUtils 2 2:4\n"
+            "  type 3 4:4\n"
+            "  TShape = class 5 5:16\n"
+            "    public 3 6:8\n"
+            "  Area: Integer; 12 9:23\n"
+            "3. Implementation 3 10:14\n"
+            "  uses 3 11:20\n"
+            "    Other 2 11:20\n"
+            "    Missing 2 11:20\n"
+            "4. Procedures 3 10:14\n"
+            "  TShape.Draw; 12 12:22\n"
+            "5. Functions 3 10:14\n"
+            "  Area: Integer; 12 15:23\n");
+}
+
+// The open buffer is the document's text until it is closed; then the file is again.
+TEST_F(LspSessionTest, documentSymbol_readsTheOpenBufferElseTheFile) {
+  const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure OnDisk;\n");
+  session_.Start(Root(), {{"CBHideMethodKind", false}});
+  const auto outline = [&] {
+    return Printed(
+        session_.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(unit)}}));
+  };
+  const std::string disk = outline();
+  EXPECT_NE(disk.find("procedure OnDisk; 12 2:"), std::string::npos) << disk;
+
+  json document = TextDocument(unit);
+  document["text"] = "unit U;\ninterface\nconstructor Créé;\n";  // two bytes, one UTF-16 unit
+  session_.Notify("textDocument/didOpen", {{"textDocument", document}});
+  EXPECT_NE(outline().find("constructor Créé; 9 2:17"), std::string::npos) << outline();
+  session_.Notify("textDocument/didChange",
+                  {{"textDocument", TextDocument(unit)},
+                   {"contentChanges", {{{"text", "unit U;\ninterface\ndestructor Gone;\n"}}}}});
+  EXPECT_NE(outline().find("destructor Gone; 6 2:"), std::string::npos) << outline();
+  session_.Notify("textDocument/didClose", {{"textDocument", TextDocument(unit)}});
+  EXPECT_EQ(outline(), disk);
+}
+
+TEST_F(LspSessionTest, documentSymbol_ofAnUnreadableFile_isEmptyAndSaysWhy) {
+  session_.Start(Root());
+  const std::vector<json> sent =
+      session_.Raw(json{{"jsonrpc", "2.0"},
+                        {"id", 7},
+                        {"method", "textDocument/documentSymbol"},
+                        {"params", {{"textDocument", TextDocument(tmp_ / "ws/none.pas")}}}}
+                       .dump());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["method"], "window/logMessage");
+  EXPECT_NE(sent[0]["params"]["message"].get<std::string>().find("none.pas"), std::string::npos);
+  EXPECT_EQ(sent[1]["result"], json::array());
+}
+
+TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
+  Write("ws/b.pas", "unit B;\ninterface\nprocedure Redraw;\nprocedure DrawAll;\n");
+  Write("ws/a/a.pp",
+        "unit A;\ninterface\nprocedure DoRandomWork;\nprocedure Draw;\nimplementation\n"
+        "procedure Draw;\nbegin\nend;\n");
+  Write("ws/notes.txt", "procedure DrawText;\n");
+  Write("ws/.hidden/h.pas", "procedure DrawHidden;\n");
+  Write("elsewhere/c.pas", "procedure DrawFar;\n");
+  session_.Start(Root());
+  const auto find = [&](const std::string& query) {
+    return PrintedHits(session_.Request("workspace/symbol", {{"query", query}}), Root());
+  };
+  EXPECT_EQ(find("DRAW"),
+            "Draw; in 2. Interface of a/a.pp:3\n"
+            "Draw; in 4. Procedures of a/a.pp:5\n"
+            "DrawAll; in 2. Interface of b.pas:3\n"
+            "Redraw; in 2. Interface of b.pas:2\n"
+            "DoRandomWork; in 2. Interface of a/a.pp:2\n");
+  EXPECT_EQ(find("classes"), "");  // the numbered entries never match
+
+  // Kept current: an open buffer first, then the files as they change on disk.
+  json document = TextDocument(tmp_ / "ws/b.pas");
+  document["text"] = "unit B;\ninterface\nfunction Drawn: Boolean;\n";
+  session_.Notify("textDocument/didOpen", {{"textDocument", document}});
+  EXPECT_EQ(find("drawn"), "Drawn: Boolean; in 2. Interface of b.pas:2\n");
+  Write("ws/new.pas", "unit N;\ninterface\nprocedure Drawing;\n");
+  std::filesystem::remove(tmp_ / "ws/a/a.pp");
+  session_.Notify("workspace/didChangeWatchedFiles",
+                  {{"changes",
+                    {{{"uri", lsp::PathToFileUri(tmp_ / "ws/new.pas")}, {"type", 1}},
+                     {{"uri", lsp::PathToFileUri(tmp_ / "ws/a/a.pp")}, {"type", 3}}}}});
+  EXPECT_EQ(find("draw"),
+            "Drawn: Boolean; in 2. Interface of b.pas:2\n"
+            "Drawing; in 2. Interface of new.pas:2\n");
+}
+
+TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
+  const std::string main = Write("ws/main.pas", kMain);
+  Write("ws/helper.pas", "unit Helper;\n");
+  Write("ws/sub/other.pp", "unit Other;\n");
+  Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
+  Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
+  session_.Start(Root(), {{"libraryPath", json::array({tmp_ / "ws/sub"})},
+                          {"localLibraries", "Mine\xC2\xA4" + (tmp_ / "lib")},
+                          {"vclPath", tmp_ / "vcl"}});
+  struct Case {
+    int line;
+    int character;
+    const char* file;  // below the temporary directory; empty: no result
+  };
+  const Case cases[] = {
+      {3, 2, "ws/helper.pas"},           // the document's directory first
+      {3, 8, "ws/helper.pas"},           // at the end of the name
+      {3, 12, "lib/deep/SYSUTILS.PAS"},  // a local library's tree, in another letter case
+      {11, 6, "ws/sub/other.pp"},        // the library path, a .pp file
+      {11, 14, ""},                      // found nowhere
+      {2, 1, ""},                        // the keyword
+      {0, 6, ""},                        // a name outside a uses clause
+      {40, 0, ""},                       // beyond the text
+  };
+  for (const Case& c : cases) {
+    const json response = session_.Request(
+        "textDocument/definition", {{"textDocument", TextDocument(main)},
+                                    {"position", {{"line", c.line}, {"character", c.character}}}});
+    const json expected = *c.file ? json{{"uri", lsp::PathToFileUri(tmp_ / c.file)},
+                                         {"range",
+                                          {{"start", {{"line", 0}, {"character", 0}}},
+                                           {"end", {{"line", 0}, {"character", 0}}}}}}
+                                  : json();
+    EXPECT_EQ(response["result"], expected) << c.line << ":" << c.character;
+  }
+}
+
+// Settings it cannot take are reported and leave the defaults; a client that lets it ask for
+// file events is asked for those of Pascal files, and its answer needs no reply.
+TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
+  const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure P;\n");
+  const json capabilities = {
+      {"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}};
+  std::vector<json> sent =
+      session_.Raw(json{{"jsonrpc", "2.0"},
+                        {"id", 1},
+                        {"method", "initialize"},
+                        {"params",
+                         {{"rootUri", lsp::PathToFileUri(Root())},
+                          {"capabilities", capabilities},
+                          {"initializationOptions",
+                           {{"CBHideMethodKind", "no"}, {"libraryPath", 3}, {"colour", 1}}}}}}
+                       .dump());
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "setting CBHideMethodKind has the wrong type and is ignored");
+  EXPECT_EQ(sent[1]["params"]["message"], "unknown setting colour is ignored");
+  EXPECT_EQ(sent[2]["params"]["message"], "setting libraryPath has the wrong type and is ignored");
+  EXPECT_TRUE(sent[3].contains("result"));
+
+  sent = session_.Raw(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+  session_.Server().WaitForIndex();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0]["method"], "client/registerCapability");
+  const json& registration = sent[0]["params"]["registrations"][0];
+  EXPECT_EQ(registration["method"], "workspace/didChangeWatchedFiles");
+  EXPECT_NE(
+      registration["registerOptions"]["watchers"][0]["globPattern"].get<std::string>().find("pas"),
+      std::string::npos);
+  const json reply = {{"jsonrpc", "2.0"}, {"id", sent[0]["id"]}, {"result", nullptr}};
+  EXPECT_TRUE(session_.Raw(reply.dump()).empty());
+
+  // The method kind stays hidden, as by default.
+  EXPECT_NE(Printed(session_.Request("textDocument/documentSymbol",
+                                     {{"textDocument", TextDocument(unit)}}))
+                .find("  P; 12 2:"),
+            std::string::npos);
+}
+
+// Every message gets the answer its state and shape call for, in order.
+TEST(LspSessionErrors, badMessagesAndStates_getTheirErrorCodes) {
+  support::TempDir tmp;
+  LspSession session;
+  struct Case {
+    const char* body;
+    int code;  // 0: a result
+  };
+  const Case cases[] = {
+      {R"({"jsonrpc":"2.0","id":1,)"
+       "\"method\":\"workspace/symbol\"}",
+       -32002},
+      {R"({"jsonrpc":"2.0","id":2,"method":"initialize","params":{"rootUri":)"
+       "\"file:///nonexistent-veltrane-root\"}}",
+       0},
+      {"{\"jsonrpc\":", -32700},
+      {"[1,2]", -32600},
+      {R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})", -32600},
+      {R"({"jsonrpc":"2.0","id":3,"method":7})", -32600},
+      {R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{}})", -32601},
+      {R"({"jsonrpc":"2.0","id":5,"method":"textDocument/documentSymbol","params":[]})", -32602},
+      {R"({"jsonrpc":"2.0","id":6,"method":"textDocument/definition","params":)"
+       R"({"textDocument":{"uri":"file:///x.pas"},"position":{"line":-1,"character":0}}})",
+       -32602},
+      {R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{}})", -32600},
+      {R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})", 0},
+      {R"({"jsonrpc":"2.0","id":9,)"
+       "\"method\":\"workspace/symbol\",\"params\":{\"query\":\"a\"}}",
+       -32600},
+  };
+  for (const Case& c : cases) {
+    const std::vector<json> sent = session.Raw(c.body);
+    ASSERT_FALSE(sent.empty()) << c.body;
+    const json& answer = sent.back();
+    if (c.code == 0) {
+      EXPECT_TRUE(answer.contains("result")) << c.body << " -> " << answer.dump();
+    } else {
+      EXPECT_EQ(answer["error"]["code"], c.code) << c.body << " -> " << answer.dump();
+    }
+  }
+  EXPECT_FALSE(session.Server().Exited());
+  session.Raw(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_TRUE(session.Server().Exited());
+  EXPECT_EQ(session.Server().ExitCode(), 0);
+}
+
+// A cancellation read together with its request answers the request as cancelled; one that
+// names no request's id is passed over, however deeply its id nests.
+TEST(LspSessionErrors, cancelReadWithItsRequest_answersCancelled) {
+  std::vector<json> sent;
+  lsp::Server server([&](std::string_view body) { sent.push_back(json::parse(body)); });
+  server.Handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+  server.Handle(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":)" +
+                std::string(200000, '[') + std::string(200000, ']') + "}}");
+  server.HandleBatch(
+      {R"({"jsonrpc":"2.0","id":2,"method":"workspace/symbol","params":{"query":"a"}})",
+       R"({"jsonrpc":"2.0","id":3,"method":"workspace/symbol","params":{"query":"a"}})",
+       R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":2}})"});
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1]["id"], 2);
+  EXPECT_EQ(sent[1]["error"]["code"], -32800);
+  EXPECT_EQ(sent[2]["id"], 3);
+  EXPECT_EQ(sent[2]["result"], json::array());
+}
+
+}  // namespace
+}  // namespace veltrane::test

@@ -1,0 +1,38 @@
+-- Neovim's own LSP client asks veltrane-lsp for the symbols of a file, a workspace symbol and a
+-- definition, and writes the answers to a JSON file. Everything comes from the environment:
+-- VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_QUERY, LSP_LINE, LSP_CHARACTER and LSP_OUT.
+local env = vim.env
+local indexed = false
+local client_id = vim.lsp.start_client({
+  cmd = { env.VELTRANE_LSP },
+  root_dir = env.LSP_ROOT,
+  handlers = {
+    -- The server says when the workspace is indexed; a workspace query waits for that.
+    ['window/logMessage'] = function(_, result)
+      if result.message:match('^indexed') then
+        indexed = true
+      end
+    end,
+  },
+})
+vim.cmd('edit ' .. vim.fn.fnameescape(env.LSP_FILE))
+local bufnr = vim.api.nvim_get_current_buf()
+vim.lsp.buf_attach_client(bufnr, client_id)
+local client = vim.lsp.get_client_by_id(client_id)
+
+local out = { indexed = vim.wait(60000, function() return indexed end, 20) }
+local function ask(method, params)
+  local response, err = client.request_sync(method, params, 60000, bufnr)
+  return response or { error = tostring(err) }
+end
+local document = { uri = vim.uri_from_bufnr(bufnr) }
+out.symbols = ask('textDocument/documentSymbol', { textDocument = document })
+out.workspace = ask('workspace/symbol', { query = env.LSP_QUERY })
+out.definition = ask('textDocument/definition', {
+  textDocument = document,
+  position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
+})
+vim.fn.writefile({ vim.fn.json_encode(out) }, env.LSP_OUT)
+client.stop()
+vim.wait(5000, function() return client.is_stopped() end, 20)
+vim.cmd('qa!')
