@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "host/editor/CommandLine.h"
 #include "host/editor/DemoShot.h"
@@ -17,7 +19,41 @@
 
 using namespace veltrane::hosteditor;
 
+namespace {
+
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+// Qt aborts the program when it finds no display to connect to; a user deserves the reason.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before Qt, which needs a display even to print the usage.
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(HostUsage().c_str(), stdout);
+    return 0;
+  }
+  if (!HasDisplay()) {
+    std::fputs(
+        "veltrane-host: no display (DISPLAY is not set); run it in a desktop session, "
+        "under xvfb-run, or with QT_QPA_PLATFORM=offscreen\n",
+        stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("veltrane-host");
 
@@ -29,10 +65,6 @@ int main(int argc, char** argv) {
   if (!ParseHostCommandLine(args, &line, &err)) {
     std::fprintf(stderr, "veltrane-host: %s\n%s", err.c_str(), HostUsage().c_str());
     return 2;
-  }
-  if (line.help) {
-    std::fputs(HostUsage().c_str(), stdout);
-    return 0;
   }
   if (!line.script.empty()) veltrane::script::RunScenarioFile(line.script.c_str(), NewEditorWorld);
 
