@@ -38,11 +38,12 @@ void UnitFileIndex::Clear() {
   files_.clear();
 }
 
-void UnitFileIndex::Build(std::string searchList, DirectoryListings listings) {
+void UnitFileIndex::Build(std::string searchList, DirectoryListings listings,
+                          std::string currentDirectory) {
   Clear();
   searchList_ = std::move(searchList);
   built_ = true;
-  directories_.emplace_back();
+  directories_.push_back(std::move(currentDirectory));
   for (std::string_view rest = searchList_; !rest.empty();) {
     const std::size_t semicolon = rest.find(';');
     const std::string_view entry = rest.substr(0, semicolon);
@@ -81,8 +82,10 @@ void UnitFileIndex::Build(std::string searchList, DirectoryListings listings) {
 }
 
 std::string UnitFileIndex::PathOf(std::uint32_t directory, std::string_view spelling) const {
-  // Position 0 stands for the name itself, which FileSearch gives without a directory.
-  return directory == 0 ? std::string(spelling) : JoinPath(directories_[directory], spelling);
+  // The process's current directory stands for the name itself, which FileSearch gives without a
+  // directory.
+  const std::string& in = directories_[directory];
+  return in.empty() ? std::string(spelling) : JoinPath(in, spelling);
 }
 
 std::string UnitFileIndex::Search(std::string_view name) const {

@@ -21,8 +21,10 @@ class UnitFileIndex final {
  public:
   // Lists the current directory and each directory of the list once, keeping the regular files
   // whose names end in ".pas" or ".pp" in any letter case. A directory found in listings is
-  // taken from there instead of being read again.
-  void Build(std::string searchList, DirectoryListings listings = {});
+  // taken from there instead of being read again. currentDirectory stands in for the process's
+  // own, where the name itself is tried first; empty: the process's.
+  void Build(std::string searchList, DirectoryListings listings = {},
+             std::string currentDirectory = {});
   void Clear();
   bool Built() const { return built_; }
   const std::string& SearchList() const { return searchList_; }
@@ -49,8 +51,8 @@ class UnitFileIndex final {
 
   bool built_ = false;
   std::string searchList_;
-  // Position 0 is the current directory, where the name itself is tried; then the list's
-  // non-empty entries in order.
+  // Position 0 is the current directory, where the name itself is tried ("" for the process's);
+  // then the list's non-empty entries in order.
   std::vector<std::string> directories_;
   // Directories that exist but could not be read: their files are tried on disk, in order.
   std::vector<std::uint32_t> unlisted_;

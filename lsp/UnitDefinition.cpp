@@ -91,7 +91,8 @@ std::string UnitLocator::Locate(std::string_view unitName, const std::string& do
   if (it == indexes_.end()) {
     if (indexes_.size() >= kMaxIndexes) indexes_.clear();
     it = indexes_.try_emplace(documentDirectory).first;
-    it->second.Build(documentDirectory + ";" + libraryPath_ + libraryDirs_, listings_);
+    // The document's directory is where a bare name is tried, not the server's.
+    it->second.Build(libraryPath_ + libraryDirs_, listings_, documentDirectory);
   }
   std::string file = FindUnitFile(unitName, it->second);
   // The name alone is what the search gives when it finds nothing.

@@ -185,6 +185,14 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   Write("ws/sub/other.pp", "unit Other;\n");
   Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
   Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
+  // The server's own current directory holds a Helper too, which the document's must beat.
+  Write("cwd/Helper.pas", "unit Helper;\n");
+  const std::filesystem::path savedCwd = std::filesystem::current_path();
+  std::filesystem::current_path(tmp_ / "cwd");
+  struct Restore {
+    std::filesystem::path cwd;
+    ~Restore() { std::filesystem::current_path(cwd); }
+  } restore{savedCwd};
   session_.Start(Root(), {{"libraryPath", json::array({tmp_ / "ws/sub"})},
                           {"localLibraries", "Mine\xC2\xA4" + (tmp_ / "lib")},
                           {"vclPath", tmp_ / "vcl"}});
