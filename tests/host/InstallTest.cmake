@@ -7,8 +7,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(file bin/veltrane-host bin/veltrane-outline bin/veltrane-script lib/libveltrane.so
-             lib/libveltrane_hostrt.so share/applications/veltrane-host.desktop)
+foreach(file bin/veltrane-host bin/veltrane-outline bin/veltrane-script bin/veltrane-lsp
+             lib/libveltrane.so lib/libveltrane_hostrt.so
+             share/applications/veltrane-host.desktop)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
