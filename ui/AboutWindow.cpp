@@ -18,12 +18,6 @@ namespace {
 constexpr int kHalf = 249;  // the left half's width
 constexpr int kLegendRowHeight = 17;
 
-QString LabelText(const std::string& caption) {
-  QString text = ToQString(caption);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
 void ShowTextColour(QWidget& widget, TColor color) {
   QPalette colours = widget.palette();
   colours.setColor(QPalette::WindowText, ToQColor(color));
@@ -159,7 +153,7 @@ void AboutWindow::Refresh() {
     panel->setAttribute(Qt::WA_TransparentForMouseEvents, !component->Enabled);
   }
   for (const auto& [component, label] : labels_) {
-    label->setText(LabelText(component->Caption));
+    label->setText(ToQMultiLine(component->Caption));
     label->setFont(ToQFont(component->Font));
     ShowTextColour(*label, component->Font.Color);
     label->setVisible(component->Visible);

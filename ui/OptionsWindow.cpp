@@ -24,13 +24,6 @@ namespace veltrane::ui {
 
 namespace {
 
-// Line breaks as the add-in writes them.
-QString MultiLine(const std::string& text) {
-  QString out = ToQString(text);
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return out;
-}
-
 void ShowFont(QWidget& widget, const TFont& font) {
   const QFont shown = ToQFont(font);
   if (widget.font() != shown) widget.setFont(shown);
@@ -118,7 +111,7 @@ void OptionsWindow::AddControl(TControl& control, QWidget* parent) {
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     widget->setTextFormat(Qt::PlainText);
     Bind(control, widget, [label, widget] {
-      widget->setText(MultiLine(label->Caption));
+      widget->setText(ToQMultiLine(label->Caption));
       widget->setWordWrap(label->WordWrap);
       ShowFont(*widget, label->Font);
     });
@@ -229,7 +222,7 @@ void OptionsWindow::Refresh() {
       if (widget.isHidden() == control.Visible) widget.setVisible(control.Visible);
     }
     if (widget.isEnabled() != control.Enabled) widget.setEnabled(control.Enabled);
-    const QString hint = MultiLine(control.Hint);
+    const QString hint = ToQMultiLine(control.Hint);
     if (widget.toolTip() != hint) widget.setToolTip(hint);
     if (binding.show) binding.show();
   }

@@ -22,4 +22,11 @@ inline QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A text with the add-in's CR LF line breaks, as Qt breaks lines.
+inline QString ToQMultiLine(const std::string& text) {
+  QString out = ToQString(text);
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return out;
+}
+
 }  // namespace veltrane::ui

@@ -21,13 +21,6 @@ namespace veltrane::ui {
 
 namespace {
 
-// Line breaks as the add-in writes them.
-QString BoxText(const std::string& text) {
-  QString out = ToQString(text);
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return out;
-}
-
 QString ApplicationTitle() {
   const QString name = QGuiApplication::applicationDisplayName();
   return name.isEmpty() ? QStringLiteral("Veltrane") : name;
@@ -78,7 +71,7 @@ QWidget* QtToolkit::BoxParent() const {
 }
 
 void QtToolkit::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), BoxText(text), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), ToQMultiLine(text), QMessageBox::Ok,
                   BoxParent());
   RunDialog(box);
 }
@@ -115,7 +108,7 @@ TModalResult QtToolkit::MessageDlg(const std::string& text, TMsgDlgType type,
     qtButtons |= pair.qt;
     if (first == QMessageBox::NoButton) first = pair.qt;
   }
-  QMessageBox box(icon, title, BoxText(text), qtButtons, BoxParent());
+  QMessageBox box(icon, title, ToQMultiLine(text), qtButtons, BoxParent());
   box.setDefaultButton(first);
   const int chosen = RunDialog(box);
   for (const ButtonPair& pair : kButtons) {
@@ -129,7 +122,7 @@ std::string QtToolkit::InputBox(const std::string& caption, const std::string& p
                                 const std::string& defaultText) {
   QInputDialog dialog(BoxParent());
   dialog.setWindowTitle(ToQString(caption));
-  dialog.setLabelText(BoxText(prompt));
+  dialog.setLabelText(ToQMultiLine(prompt));
   dialog.setTextValue(ToQString(defaultText));
   if (RunDialog(dialog) != QDialog::Accepted) return defaultText;
   return dialog.textValue().toStdString();
@@ -137,7 +130,8 @@ std::string QtToolkit::InputBox(const std::string& caption, const std::string& p
 
 void QtToolkit::HelpContext(const std::string& helpFile, int context) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Help"),
-                  BoxText(HelpNotInstalledText(helpFile, context)), QMessageBox::Ok, BoxParent());
+                  ToQMultiLine(HelpNotInstalledText(helpFile, context)), QMessageBox::Ok,
+                  BoxParent());
   RunDialog(box);
 }
 
