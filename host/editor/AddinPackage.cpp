@@ -60,7 +60,6 @@ bool AddinPackage::Load(const std::string& path, std::string* err) {
   }
   handle_ = handle;
   finalize_ = entries[2];
-  path_ = path;
   const std::size_t before = RegisteredExperts().size();
   std::string why;
   if (!Run(entries[0], names[0], &why) || !Run(entries[1], names[1], &why)) {
@@ -83,7 +82,6 @@ void AddinPackage::Unload() {
   ::dlclose(handle_);
   handle_ = nullptr;
   finalize_ = nullptr;
-  path_.clear();
 }
 
 std::vector<std::string> PackageCandidates(const std::string& programDir) {

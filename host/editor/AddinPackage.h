@@ -27,12 +27,10 @@ class AddinPackage final {
   void SetBeforeUnload(std::function<void()> beforeUnload) {
     beforeUnload_ = std::move(beforeUnload);
   }
-  const std::string& Path() const { return path_; }
 
  private:
   void* handle_ = nullptr;
   void (*finalize_)() = nullptr;
-  std::string path_;
   std::function<void()> beforeUnload_;
 };
 

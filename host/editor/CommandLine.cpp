@@ -26,10 +26,6 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
         optionsEnded = true;
         continue;
       }
-      if (arg == "--help" || arg == "-h") {
-        line.help = true;
-        continue;
-      }
       if (arg == "--list-menus") {
         line.listMenus = true;
         continue;
@@ -68,8 +64,10 @@ bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine*
       line.files.push_back(arg);
     }
   }
-  if (!line.script.empty() && (!line.project.empty() || !line.files.empty())) {
-    *err = "--script builds its own world: no project or files beside it";
+  const bool more = !line.project.empty() || !line.files.empty() || !line.registryDir.empty() ||
+                    !line.packagePath.empty() || !line.demoShot.empty() || line.listMenus;
+  if (!line.script.empty() && more) {
+    *err = "--script builds its own world: no other option, project or file beside it";
     return false;
   }
   *out = std::move(line);

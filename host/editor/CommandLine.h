@@ -15,11 +15,10 @@ struct HostCommandLine {
   std::string demoShot;    // non-empty: save the demo's picture there, then quit
   std::string script;      // non-empty: run that scenario, then quit
   bool listMenus = false;  // print the main menu once the package is in, then quit
-  bool help = false;
 };
 
-// The arguments after the program's name, once Qt has taken its own. False, with the reason in
-// *err, on a usage error.
+// The arguments after the program's name, once Qt has taken its own and --help has been
+// answered. False, with the reason in *err, on a usage error.
 [[nodiscard]] bool ParseHostCommandLine(const std::vector<std::string>& args, HostCommandLine* out,
                                         std::string* err);
 

@@ -22,7 +22,10 @@ bool GrabWithNavigator(EditorWindow& window, QImage* shot, std::string* err) {
   // The navigator is a window of its own: it is drawn over the editor where it stands.
   *shot = window.grab().toImage();
   bool navigatorShown = false;
-  QTimer::singleShot(0, [&] {
+  // A timer of this call's own: when no navigator comes up, it goes with the call.
+  QTimer inNavigator;
+  inNavigator.setSingleShot(true);
+  QObject::connect(&inNavigator, &QTimer::timeout, [&] {
     QWidget* navigator = QApplication::activeModalWidget();
     auto* tree = navigator ? navigator->findChild<QTreeView*>() : nullptr;
     if (!tree) return;
@@ -35,6 +38,7 @@ bool GrabWithNavigator(EditorWindow& window, QImage* shot, std::string* err) {
     painter.end();
     QTest::keyClick(tree, Qt::Key_Escape);
   });
+  inNavigator.start(0);
   QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
   if (!navigatorShown) *err = "Ctrl+W showed no navigator";
   return navigatorShown;

@@ -434,6 +434,8 @@ void EditorWindow::CheckFilesOnDisk() {
     if (now == editor->DiskStamp()) continue;
     // Asked once per change: a file kept as it is in the editor is not asked about again.
     editor->SetDiskStamp(now);
+    // A file gone from the disk needs saving, whatever its buffer.
+    UpdateTab(editor);
     if (!now.exists) {
       ShowStatus(
           QString("%1 was deleted on disk; Save writes it again.").arg(Q(editor->FileName())));

@@ -65,7 +65,7 @@ class MenuItem final : public TIMenuItemIntf {
 
   std::unique_ptr<TIMenuItemIntf> InsertItem(int Index, const std::string& Caption,
                                              const std::string& Name, const std::string& Hint,
-                                             int ShortCut, int Context, int GroupIndex,
+                                             int ShortCut, int /*Context*/, int /*GroupIndex*/,
                                              TIMenuFlags Flags, TIMenuClickEvent OnClick) override {
     QWidget* container = ContainerOf(action_);
     if (!container || !window_) return nullptr;
@@ -82,8 +82,6 @@ class MenuItem final : public TIMenuItemIntf {
     item->setStatusTip(QString::fromStdString(Hint));
     item->setToolTip(QString::fromStdString(Hint));
     item->setShortcut(KeySequenceOf(ShortCut));
-    item->setProperty("helpContext", Context);
-    item->setProperty("groupIndex", GroupIndex);
     item->setEnabled(Flags & mfEnabled);
     item->setVisible((Flags & mfVisible) && !(Flags & mfInvisible));
     item->setCheckable(Flags & mfChecked);

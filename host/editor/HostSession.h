@@ -23,7 +23,6 @@ class HostSession final {
 
   EditorWindow& Window() { return *window_; }
   TIToolServices& Services() { return *services_; }
-  const AddinPackage& Package() const { return package_; }
 
   // Offers the tool services, loads the package and lists its add-ins in the Help menu. A
   // package that fails is reported in a box, and the editor goes on without it.

@@ -85,8 +85,8 @@ int ShortCutOf(const QKeySequence& keys) {
   if (keys.isEmpty()) return 0;
   const QKeySequence first(keys[0]);
   for (int shift = 0; shift < 8; ++shift) {
-    const int modifiers = ((shift & 1) ? scShift : 0) | ((shift & 2) ? scCtrl : 0) |
-                          ((shift & 4) ? scAlt : 0);
+    const int modifiers =
+        ((shift & 1) ? scShift : 0) | ((shift & 2) ? scCtrl : 0) | ((shift & 4) ? scAlt : 0);
     for (int virtualKey = 1; virtualKey < 256; ++virtualKey) {
       if (KeySequenceOf(modifiers | virtualKey) == first) return modifiers | virtualKey;
     }
