@@ -60,9 +60,13 @@ QtToolkit::~QtToolkit() = default;
 // Without a window manager nobody gives the focus back to the window that a box came from.
 int QtToolkit::RunDialog(QDialog& dialog) {
   QPointer<QWidget> owner = dialog.parentWidget();
-  const int result = dialog.exec();
+  const int result = RunModally(dialog);
   if (owner && owner->isVisible()) owner->activateWindow();
   return result;
+}
+
+int QtToolkit::RunModally(QDialog& dialog) {
+  return dialog.exec();
 }
 
 QWidget* QtToolkit::BoxParent() const {

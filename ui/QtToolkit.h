@@ -41,8 +41,11 @@ class QtToolkit : public ToolkitServices {
   FormWindow* WindowOf(const TForm& form) const;
 
  protected:
-  // Runs a box or a form's window until it closes; the dialog's result.
-  virtual int RunDialog(QDialog& dialog);
+  // Runs a box or a form's window until it closes, then gives the focus back to its owner; the
+  // dialog's result.
+  int RunDialog(QDialog& dialog);
+  // The run itself: a modal loop of the dialog's own.
+  virtual int RunModally(QDialog& dialog);
   // A form's window has appeared, after its show handler; it is gone, after its hide handler.
   virtual void FormShown(TForm&) {}
   virtual void FormClosed(TForm&) {}

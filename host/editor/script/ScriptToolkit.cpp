@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include "ui/FormWindow.h"
@@ -61,15 +60,7 @@ void ScriptToolkit::HelpContext(const std::string& helpFile, int context) {
   session_.Print(HelpLine(helpFile, context));
 }
 
-int ScriptToolkit::RunDialog(QDialog& dialog) {
-  // Without a window manager nobody gives the focus back to the window a dialog came from.
-  const QPointer<QWidget> owner = dialog.parentWidget();
-  const int result = RunShown(dialog);
-  if (owner && owner->isVisible()) owner->activateWindow();
-  return result;
-}
-
-int ScriptToolkit::RunShown(QDialog& dialog) {
+int ScriptToolkit::RunModally(QDialog& dialog) {
   if (auto* window = dynamic_cast<ui::FormWindow*>(&dialog)) {
     window->show();
     session_.RunWindow(window->Form());

@@ -28,14 +28,12 @@ class ScriptToolkit final : public ui::QtToolkit {
   double Now() const override { return screen_.now; }
 
  protected:
-  int RunDialog(QDialog& dialog) override;
+  // Shows the dialog and carries out the scenario's commands until it closes.
+  int RunModally(QDialog& dialog) override;
   void FormShown(TForm& form) override;
   void FormClosed(TForm& form) override;
 
  private:
-  // Shows the dialog and carries out the scenario's commands until it closes.
-  int RunShown(QDialog& dialog);
-
   script::Session& session_;
   ScriptedScreen screen_;
   TMsgDlgButtons buttons_ = mbOK;  // of the message box about to run
