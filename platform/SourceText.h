@@ -1,6 +1,7 @@
 #pragma once
 // Reading source files from disk into UTF-8 text and line lists.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined become U+0081 and so on.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// Back again; none when the text holds a character the code page lacks, or is not UTF-8.
+std::optional<std::string> Utf8ToWindows1252(std::string_view text);
 
 // Reading a file fails with false and "PATH: why" in *err; the output is then unspecified.
 
