@@ -16,22 +16,9 @@
 
 #include "lsp/Framing.h"
 #include "lsp/Server.h"
-
-namespace {
+#include "platform/ReplaceFile.h"
 
 using namespace veltrane::lsp;
-
-bool WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Clients start servers with "--stdio"; that is the only transport there is.
@@ -49,7 +36,7 @@ int main(int argc, char** argv) {
   Server server([&](std::string_view body) {
     frame.clear();
     AppendFrame(body, frame);
-    if (!outputFailed && !WriteAll(frame)) {
+    if (!outputFailed && !veltrane::WriteAll(STDOUT_FILENO, frame)) {
       outputFailed = true;
       std::fprintf(stderr, "veltrane-lsp: cannot write the output: %s\n", std::strerror(errno));
     }
