@@ -28,7 +28,6 @@
 #include "host/editor/SafeSave.h"
 #include "host/editor/SourceEditor.h"
 #include "platform/FileNames.h"
-#include "platform/SourceText.h"
 
 namespace veltrane::hosteditor {
 
@@ -294,28 +293,22 @@ void EditorWindow::SetNoCurrent() {
 
 bool EditorWindow::OpenProject(const std::string& name, std::string* err) {
   const std::string fileName = CanonicalFileName(name);
-  std::string bytes;
-  if (!ReadFileInto(fileName, &bytes, err)) return false;
+  SourceEditor* editor = OpenFile(fileName, err);
+  if (!editor) return false;
   const std::string directory = ExtractFilePath(fileName);
   if (::chdir(directory.c_str()) != 0) {
     *err = directory + ": " + std::strerror(errno);
     return false;
   }
   projectName_ = fileName;
-  projectUnits_ = ReadProjectUnits(projectName_, DecodeSource(bytes).text);
+  ReadProject(*editor);
   UpdateTitle();
-  return OpenFile(fileName, err) != nullptr;
+  return true;
 }
 
-void EditorWindow::ReadProject() {
-  std::string bytes;
-  std::string err;
-  if (projectName_.empty()) return;
-  if (!ReadFileInto(projectName_, &bytes, &err)) {
-    Report(err);
-    return;
-  }
-  projectUnits_ = ReadProjectUnits(projectName_, DecodeSource(bytes).text);
+// From the project file's text as the editor holds it, which is what was read or saved.
+void EditorWindow::ReadProject(const SourceEditor& editor) {
+  projectUnits_ = ReadProjectUnits(projectName_, editor.Bytes());
 }
 
 SourceEditor* EditorWindow::EditorOf(const std::string& name) const {
@@ -373,7 +366,7 @@ bool EditorWindow::Save(SourceEditor* editor) {
   editor->SetEncoding(encoding);
   editor->SetSavePoint();
   editor->SetDiskStamp(StampOf(editor->FileName()));
-  if (editor->FileName() == projectName_) ReadProject();
+  if (editor->FileName() == projectName_) ReadProject(*editor);
   UpdateCursorLabel();
   ShowStatus(QString("Saved %1").arg(Q(editor->FileName())));
   return true;
@@ -445,7 +438,7 @@ void EditorWindow::CheckFilesOnDisk() {
     if (!prompts_.AskReload(this, editor->DisplayName(), editor->isModified())) continue;
     std::string err;
     if (!editor->Reload(&err)) Report(err);
-    if (editor->FileName() == projectName_) ReadProject();
+    if (editor->FileName() == projectName_) ReadProject(*editor);
   }
   checkingDisk_ = false;
 }

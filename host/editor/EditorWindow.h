@@ -113,7 +113,7 @@ class EditorWindow final : public QMainWindow {
   void UpdateTab(SourceEditor* editor);
   void UpdateTitle();
   void UpdateCursorLabel();
-  void ReadProject();
+  void ReadProject(const SourceEditor& editor);
   void ChooseFiles();
   void ChooseProject();
   void Report(const std::string& err);
