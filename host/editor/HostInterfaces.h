@@ -4,6 +4,7 @@
 // window, editor or menu item weakly and fails softly (none, false, a negative count) once that
 // is gone.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 
 class QAction;
 class QMenuBar;
+class QString;
+class QWidget;
 
 namespace veltrane::hosteditor {
 
@@ -21,6 +24,13 @@ std::unique_ptr<TIToolServices> NewToolServices(EditorWindow* window);
 std::unique_ptr<TIModuleInterface> NewModule(EditorWindow* window, SourceEditor* editor);
 std::unique_ptr<TIMainMenuIntf> NewMainMenu(EditorWindow* window);
 std::unique_ptr<TIMenuItemIntf> NewMenuItem(EditorWindow* window, QAction* action);
+
+// Visits the items below the menu bar or menu depth-first, in menu order, with their depth (0
+// for the bar's own); the first item for which visit returns true, or none.
+QAction* WalkMenu(const QWidget& container, const std::function<bool(QAction*, int)>& visit,
+                  int depth = 0);
+// The first item of that name, depth-first, as the add-in finds items; none when there is none.
+QAction* MenuItemNamed(const QWidget& container, const QString& name);
 
 // The property of an item whose choice runs an add-in's handler.
 inline constexpr const char* kAddinHandlerProperty = "addinHandler";

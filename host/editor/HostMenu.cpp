@@ -146,7 +146,7 @@ class MainMenu final : public TIMainMenuIntf {
 
   std::unique_ptr<TIMenuItemIntf> FindMenuItem(const std::string& Name) override {
     if (!window_ || Name.empty()) return nullptr;
-    QAction* action = window_->menuBar()->findChild<QAction*>(QString::fromStdString(Name));
+    QAction* action = MenuItemNamed(*window_->menuBar(), QString::fromStdString(Name));
     if (!ContainerOf(action)) return nullptr;
     return NewMenuItem(window_, action);
   }
@@ -154,19 +154,6 @@ class MainMenu final : public TIMainMenuIntf {
  private:
   QPointer<EditorWindow> window_;
 };
-
-void AppendItems(const QWidget& container, int depth, std::string& out) {
-  for (const QAction* action : container.actions()) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += action->isSeparator() ? std::string("-") : action->text().toStdString();
-    out += '\t';
-    out += action->objectName().toStdString();
-    out += '\t';
-    out += action->shortcut().toString(QKeySequence::PortableText).toStdString();
-    out += '\n';
-    if (const QMenu* menu = action->menu()) AppendItems(*menu, depth + 1, out);
-  }
-}
 
 }  // namespace
 
@@ -178,9 +165,33 @@ std::unique_ptr<TIMenuItemIntf> NewMenuItem(EditorWindow* window, QAction* actio
   return std::make_unique<MenuItem>(window, action);
 }
 
+QAction* WalkMenu(const QWidget& container, const std::function<bool(QAction*, int)>& visit,
+                  int depth) {
+  for (QAction* action : container.actions()) {
+    if (visit(action, depth)) return action;
+    if (const QMenu* menu = action->menu())
+      if (QAction* found = WalkMenu(*menu, visit, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+QAction* MenuItemNamed(const QWidget& container, const QString& name) {
+  return WalkMenu(container,
+                  [&name](QAction* action, int) { return action->objectName() == name; });
+}
+
 std::string MenuText(const QMenuBar& menuBar) {
   std::string out;
-  AppendItems(menuBar, 0, out);
+  WalkMenu(menuBar, [&out](const QAction* action, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += action->isSeparator() ? std::string("-") : action->text().toStdString();
+    out += '\t';
+    out += action->objectName().toStdString();
+    out += '\t';
+    out += action->shortcut().toString(QKeySequence::PortableText).toStdString();
+    out += '\n';
+    return false;
+  });
   return out;
 }
 

@@ -83,36 +83,6 @@ class ScriptServices final : public TIToolServices {
   script::Session& session_;
 };
 
-void AppendMenuLines(const QWidget& container, bool bar,
-                     std::vector<ScriptWorld::MenuLine>& lines) {
-  for (const QAction* action : container.actions()) {
-    if (!bar)
-      lines.push_back({action->objectName().toStdString(),
-                       action->isSeparator() ? std::string("-") : action->text().toStdString(),
-                       static_cast<TShortCut>(ShortCutOf(action->shortcut()))});
-    if (const QMenu* menu = action->menu()) AppendMenuLines(*menu, false, lines);
-  }
-}
-
-// Depth-first, as the add-in finds items by name.
-QAction* ActionNamed(const QWidget& container, const QString& name) {
-  for (QAction* action : container.actions()) {
-    if (action->objectName() == name) return action;
-    if (const QMenu* menu = action->menu())
-      if (QAction* found = ActionNamed(*menu, name)) return found;
-  }
-  return nullptr;
-}
-
-QAction* ActionWithShortCut(const QWidget& container, const QKeySequence& keys) {
-  for (QAction* action : container.actions()) {
-    if (action->shortcut() == keys && action->isEnabled()) return action;
-    if (const QMenu* menu = action->menu())
-      if (QAction* found = ActionWithShortCut(*menu, keys)) return found;
-  }
-  return nullptr;
-}
-
 class EditorWorld final : public ScriptWorld {
  public:
   explicit EditorWorld(script::Session& session)
@@ -200,7 +170,7 @@ class EditorWorld final : public ScriptWorld {
   void Install() override { ToolServices = offered_ ? &services_ : nullptr; }
 
   bool ClickMenuItem(const std::string& name) override {
-    QAction* action = ActionNamed(*window_.menuBar(), QString::fromStdString(name));
+    QAction* action = MenuItemNamed(*window_.menuBar(), QString::fromStdString(name));
     if (!action || !action->property(kAddinHandlerProperty).toBool()) return false;
     action->trigger();
     return true;
@@ -209,7 +179,10 @@ class EditorWorld final : public ScriptWorld {
   // The key itself, to the editor, where the menu's shortcut takes it.
   bool PressShortCut(TShortCut shortCut) override {
     const QKeySequence keys = KeySequenceOf(shortCut);
-    if (keys.isEmpty() || !ActionWithShortCut(*window_.menuBar(), keys)) return false;
+    const QAction* item = WalkMenu(*window_.menuBar(), [&keys](const QAction* action, int) {
+      return action->shortcut() == keys && action->isEnabled();
+    });
+    if (keys.isEmpty() || !item) return false;
     // A window's shortcuts fire while it is the active window.
     if (!window_.isActiveWindow()) {
       window_.activateWindow();
@@ -239,8 +212,15 @@ class EditorWorld final : public ScriptWorld {
     return editor->Bytes();
   }
   std::vector<MenuLine> MenuItems() const override {
+    // The menu bar's own entries are the menus themselves.
     std::vector<MenuLine> lines;
-    AppendMenuLines(*window_.menuBar(), true, lines);
+    WalkMenu(*window_.menuBar(), [&lines](const QAction* action, int depth) {
+      if (depth > 0)
+        lines.push_back({action->objectName().toStdString(),
+                         action->isSeparator() ? std::string("-") : action->text().toStdString(),
+                         static_cast<TShortCut>(ShortCutOf(action->shortcut()))});
+      return false;
+    });
     return lines;
   }
 
