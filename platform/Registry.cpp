@@ -51,12 +51,16 @@ TRegistry::~TRegistry() {
   CloseKey();
 }
 
-bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
-  CloseKey();
+std::string RegistryKeyPath(RegistryRoot root, std::string_view key) {
   while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
   while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+  return std::string(RegistryRootName(root)) + "\\" + std::string(key);
+}
+
+bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
+  CloseKey();
   RegistryStoreLocation store = RegistryStore(RootKey);
-  std::string path = std::string(RegistryRootName(RootKey)) + "\\" + std::string(key);
+  const std::string path = RegistryKeyPath(RootKey, key);
 
   // As the toolkit's registry, OpenKey answers only whether the key opened; the reason stays here.
   RegistryDocument document;

@@ -19,6 +19,8 @@ inline constexpr RegistryRoot HKEY_LOCAL_MACHINE = RegistryRoot::LocalMachine;
 
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE", the first component of a key's full path.
 const char* RegistryRootName(RegistryRoot root);
+// The key's full path in its store, root included; leading and trailing "\" of key dropped.
+std::string RegistryKeyPath(RegistryRoot root, std::string_view key);
 
 struct RegistryStoreLocation {
   std::string path;

@@ -137,7 +137,7 @@ void DumpSettings(Session& session, Words& words) {
 
 void DumpRegistry(Session& session, Words& words) {
   const RegistryRoot root = ExpectScope(session, words);
-  const std::string fullKey = FullKeyPath(root, words.Rest());
+  const std::string fullKey = RegistryKeyPath(root, words.Rest());
   RegistryDocument store;
   std::string error;
   if (!ReadStoreFile(session.StorePath(root), &store, &error)) {

@@ -155,9 +155,4 @@ RegistryRoot ExpectScope(Session& session, Words& words) {
   session.Fail("the scope is HKCU or HKLM, not \"" + scope + "\"");
 }
 
-std::string FullKeyPath(RegistryRoot root, std::string_view key) {
-  if (key.starts_with('\\')) key.remove_prefix(1);
-  return std::string(RegistryRootName(root)) + "\\" + std::string(key);
-}
-
 }  // namespace veltrane::script

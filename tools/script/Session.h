@@ -90,8 +90,6 @@ class Session final : public FailSink {
 
 // A scope word, HKCU or HKLM.
 RegistryRoot ExpectScope(Session& session, Words& words);
-// The key's full path in its store, root included; a leading "\" of key is allowed.
-std::string FullKeyPath(RegistryRoot root, std::string_view key);
 
 // The commands of each part of the language.
 void AddWorldCommands(std::vector<Command>& commands);

@@ -58,7 +58,7 @@ void Registry(Session& session, Words& words) {
     std::ofstream(store, std::ios::binary) << "this is no registry store\n";
     return;
   }
-  const std::string fullKey = FullKeyPath(root, key);
+  const std::string fullKey = RegistryKeyPath(root, key);
   const std::string kind = words.Expect("dword, string or delete");
   std::optional<RegistryValue> value;
   if (kind == "dword") {
