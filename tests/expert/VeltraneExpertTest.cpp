@@ -69,13 +69,16 @@ TEST_F(ExpertTest, registerInsertsTheItemAfterGoToWithTheStoredHotKey) {
     Unload();
   }
   Load();
+  int found = 0;  // a missing item would pass the checks below unseen
   for (const MemoryHost::MenuEntry& item : host.MenuItems()) {
     if (item.name != "TMyExpertItem") continue;
+    ++found;
     EXPECT_EQ(item.caption, "&Veltrane");
     EXPECT_EQ(item.hint, "Click to Activate Veltrane Window");
     EXPECT_EQ(item.flags, 6);
     EXPECT_TRUE(item.hasHandler);
   }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(ExpertTest, anUnreadableStoreGivesTheItemNoHotKeySilently) {

@@ -269,7 +269,6 @@ TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
 
 // Every message gets the answer its state and shape call for, in order.
 TEST(LspSessionErrors, badMessagesAndStates_getTheirErrorCodes) {
-  support::TempDir tmp;
   LspSession session;
   struct Case {
     const char* body;

@@ -42,27 +42,33 @@ std::string RestoredInto(const std::string& before, const std::string& after) {
   return TreeText(view.Items);
 }
 
-TEST(RestoreDrillsTest, expandsTheSavedNodesOfARebuiltTree) {
-  const std::string before =
-      "1. Classes +\n  TA = class +\n    Run;\n  TB = class +\n    Stop;\n  TC = class\n"
-      "    Go;\n2. Interface\n  type\n";
-  const std::string rebuilt =
-      "1. Classes\n  TA = class\n    Run;\n  TB = class\n    Stop;\n  TC = class\n    Go;\n"
-      "2. Interface\n  type\n";
-  EXPECT_EQ(RestoredInto(before, rebuilt), before);
-}
-
-TEST(RestoreDrillsTest, aRenamedNodeStaysCollapsedWithEverythingSavedBelowIt) {
-  const std::string before =
-      "1. Classes +\n  TA = class +\n    Inner +\n      x\n  TB = class +\n    Stop;\n";
-  const std::string rebuilt =
-      "1. Classes\n  TRenamed = class\n    Inner\n      x\n  TB = class\n    Stop;\n";
-  EXPECT_EQ(RestoredInto(before, rebuilt),
-            "1. Classes +\n  TRenamed = class\n    Inner\n      x\n  TB = class +\n    Stop;\n");
-}
-
-TEST(RestoreDrillsTest, ofTwoSiblingsWithOneCaptionTheFirstIsExpanded) {
-  EXPECT_EQ(RestoredInto("X\n  a\nX +\n  b\n", "X\n  a\nX\n  b\n"), "X +\n  a\nX\n  b\n");
+TEST(RestoreDrillsTest, restoresTheSavedNodesIntoARebuiltTree) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* rebuilt;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"expandsTheSavedNodesOfARebuiltTree",
+       "1. Classes +\n  TA = class +\n    Run;\n  TB = class +\n    Stop;\n  TC = class\n"
+       "    Go;\n2. Interface\n  type\n",
+       "1. Classes\n  TA = class\n    Run;\n  TB = class\n    Stop;\n  TC = class\n    Go;\n"
+       "2. Interface\n  type\n",
+       // every saved node open again, as before
+       "1. Classes +\n  TA = class +\n    Run;\n  TB = class +\n    Stop;\n  TC = class\n"
+       "    Go;\n2. Interface\n  type\n"},
+      {"aRenamedNodeStaysCollapsedWithEverythingSavedBelowIt",
+       "1. Classes +\n  TA = class +\n    Inner +\n      x\n  TB = class +\n    Stop;\n",
+       "1. Classes\n  TRenamed = class\n    Inner\n      x\n  TB = class\n    Stop;\n",
+       "1. Classes +\n  TRenamed = class\n    Inner\n      x\n  TB = class +\n    Stop;\n"},
+      {"ofTwoSiblingsWithOneCaptionTheFirstIsExpanded", "X\n  a\nX +\n  b\n", "X\n  a\nX\n  b\n",
+       "X +\n  a\nX\n  b\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RestoredInto(c.before, c.rebuilt), c.expected);
+  }
 }
 
 TEST(RestoreDrillsTest, aCaptionThatIsAMinusSignEndsItsLevel) {

@@ -6,6 +6,7 @@
 
 #include "navigator/TitleBar.h"
 #include "platform/ScriptedToolkit.h"
+#include "tests/support/InstalledToolkit.h"
 
 namespace veltrane {
 namespace {
@@ -51,9 +52,8 @@ class RecordingCanvas final : public TCanvas {
 
 class TitleBarTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetToolkit(&toolkit); }
-  void TearDown() override { SetToolkit(nullptr); }
   ScriptedToolkit toolkit;  // the button face is (192, 192, 192)
+  support::InstalledToolkit installed{toolkit};
 };
 
 TEST(MulDivRoundTest, roundsHalvesAwayFromZeroWithoutOverflow) {

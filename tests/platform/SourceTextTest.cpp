@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/LineList.h"
 #include "platform/SourceText.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace veltrane {
 namespace {
@@ -62,26 +62,24 @@ TEST(DecodeSourceBytes, keepsUtf8AndReadsAnythingElseAsWindows1252) {
 }
 
 TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(testing::TempDir()) / "source-text";
-  fs::create_directories(dir);
-  const fs::path file = dir / "u.pas";
-  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF"
-                                           "e\rend.\n";
+  const support::TempDir dir;
+  const std::string file = dir / "u.pas";
+  support::WriteFile(file,
+                     "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF"
+                     "e\rend.\n");
   LineList lines;
   std::string err;
-  ASSERT_TRUE(ReadSourceLines(file.string(), &lines, &err)) << err;
+  ASSERT_TRUE(ReadSourceLines(file, &lines, &err)) << err;
   EXPECT_EQ(lines, (LineList{"unit U;",
                              "// Gr\xC3\xBC\xC3\x9F"
                              "e",
                              "end."}));
 
-  const std::string missing = (dir / "none.pas").string();
+  const std::string missing = dir / "none.pas";
   EXPECT_FALSE(ReadSourceLines(missing, &lines, &err));
   EXPECT_EQ(err, missing + ": No such file or directory");
-  EXPECT_FALSE(ReadSourceLines(dir.string(), &lines, &err));
-  EXPECT_EQ(err, dir.string() + ": Is a directory");
-  fs::remove_all(dir);
+  EXPECT_FALSE(ReadSourceLines(dir.path().string(), &lines, &err));
+  EXPECT_EQ(err, dir.path().string() + ": Is a directory");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
+#include "tests/navigator/AddinFixture.h"
 #include "tests/support/Files.h"
 
 namespace veltrane {
@@ -192,18 +192,16 @@ using Rows = std::vector<TListItem>;
 
 // The package loaded into the memory host, its menu item holding the stored hot key, and a
 // dialog instance made as the navigator makes it.
-class OptionsDialogTest : public ::testing::Test, protected support::AddinWorld {
+class OptionsDialogTest : public support::AddinFixture {
  protected:
   void SetUp() override {
-    Initialize();
-    Register();
+    AddinFixture::SetUp();
     VeltraneOptions = std::make_unique<TVeltraneOptions>();
     toolkit.TakeLines();
   }
   void TearDown() override {
     VeltraneOptions.reset();
-    Finalize();
-    ReleaseLibraryExperts();
+    AddinFixture::TearDown();
   }
 
   TVeltraneOptions& o() { return *VeltraneOptions; }

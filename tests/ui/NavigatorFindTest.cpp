@@ -135,12 +135,6 @@ TEST_F(NavigatorFindTest, endingFindingScrollsTheWholeTreeToTheSelectedNode) {
   });
 }
 
-std::vector<std::string> gWarnings;
-
-void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtDebugMsg && type != QtInfoMsg) gWarnings.push_back(message.toStdString());
-}
-
 // Qt's model checker watches the rows found come, change, drop when the tree changes under them
 // and give way to the tree again.
 TEST_F(NavigatorFindTest, theModelStaysConsistentWhileFinding) {
@@ -148,8 +142,7 @@ TEST_F(NavigatorFindTest, theModelStaysConsistentWhileFinding) {
     ui::NavigatorWindow& window = Window(shown);
     ui::OutlineTreeView& view = window.Tree();
     OutlineTree& tree = Navigator().TreeView.Items;
-    gWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+    const support::RecordedWarnings warnings;
     {
       QAbstractItemModelTester tester(&view.Model(),
                                       QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -165,8 +158,7 @@ TEST_F(NavigatorFindTest, theModelStaysConsistentWhileFinding) {
       QTest::keyClick(&view, Qt::Key_Escape);
       EXPECT_EQ(ShownRows(view), ShownNodes(tree));
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(gWarnings, std::vector<std::string>{});
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{});
   });
 }
 

@@ -326,20 +326,13 @@ TEST_F(NavigatorWindowTest, toolButtonsShowTheirComponentsAndClickThroughTheForm
   });
 }
 
-std::vector<std::string> gWarnings;
-
-void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtDebugMsg && type != QtInfoMsg) gWarnings.push_back(message.toStdString());
-}
-
 // Qt's model checker watches the model while the form fills, sorts, deletes and rebuilds.
 TEST_F(NavigatorWindowTest, theModelStaysConsistentThroughTheFormsChanges) {
   RunNavigator([&](ui::FormWindow& shown) {
     ui::NavigatorWindow& window = Window(shown);
     TVeltraneForm& form = Navigator();
     OutlineTree& tree = form.TreeView.Items;
-    gWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+    const support::RecordedWarnings warnings;
     {
       QAbstractItemModelTester tester(&window.Tree().Model(),
                                       QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -357,8 +350,7 @@ TEST_F(NavigatorWindowTest, theModelStaysConsistentThroughTheFormsChanges) {
       window.Dispatch([&] { form.FormShow(&form); });
       EXPECT_EQ(ShownRows(window.Tree()), ShownNodes(tree));
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(gWarnings, std::vector<std::string>{});
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{});
   });
 }
 

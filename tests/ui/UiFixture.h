@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/navigator/AddinFixture.h"
 #include "ui/FormWindow.h"
@@ -85,6 +86,30 @@ class UiFixture : public AddinFixture {
  private:
   InstalledToolkit installedQt_{qt};
   ui::QtToolkit* active_ = &qt;
+};
+
+// Records Qt's warnings, such as those of a model checker, while it lives. The handler before it
+// comes back also when an assertion ends the test early.
+class RecordedWarnings final {
+ public:
+  RecordedWarnings() {
+    lines_.clear();
+    previous_ = qInstallMessageHandler(Record);
+  }
+  ~RecordedWarnings() { qInstallMessageHandler(previous_); }
+  RecordedWarnings(const RecordedWarnings&) = delete;
+  RecordedWarnings& operator=(const RecordedWarnings&) = delete;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  // Qt takes a plain function, so the lines live outside the object.
+  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) lines_.push_back(message.toStdString());
+  }
+
+  inline static std::vector<std::string> lines_;
+  QtMessageHandler previous_;
 };
 
 // What a tree view shows: one row a line, two blanks per depth, " +" after an expanded row.
