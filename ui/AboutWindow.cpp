@@ -18,12 +18,6 @@ namespace {
 constexpr int kHalf = 249;  // the left half's width
 constexpr int kLegendRowHeight = 17;
 
-void ShowTextColour(QWidget& widget, TColor color) {
-  QPalette colours = widget.palette();
-  colours.setColor(QPalette::WindowText, ToQColor(color));
-  widget.setPalette(colours);
-}
-
 // A legend row: the icon and its caption with small margins, so that the captions fit the narrow
 // lists.
 class LegendDelegate final : public QStyledItemDelegate {
@@ -154,13 +148,13 @@ void AboutWindow::Refresh() {
   }
   for (const auto& [component, label] : labels_) {
     label->setText(ToQMultiLine(component->Caption));
-    label->setFont(ToQFont(component->Font));
+    ShowFont(*label, component->Font);
     ShowTextColour(*label, component->Font.Color);
     label->setVisible(component->Visible);
   }
   for (const auto& [component, button] : buttons_) {
     button->setText(ToQString(component->Caption));
-    button->setFont(ToQFont(component->Font));
+    ShowFont(*button, component->Font);
     button->setEnabled(component->Enabled);
     button->setVisible(component->Visible);
   }

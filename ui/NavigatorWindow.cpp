@@ -19,12 +19,6 @@ namespace {
 // The platform's tool bar buttons are this high; the panel holds ten of them.
 constexpr int kToolButtonHeight = 22;
 
-void ShowTextColour(QWidget& widget, TColor color) {
-  QPalette colours = widget.palette();
-  colours.setColor(QPalette::WindowText, ToQColor(color));
-  widget.setPalette(colours);
-}
-
 }  // namespace
 
 NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
@@ -112,7 +106,7 @@ void NavigatorWindow::Refresh() {
     paintArea_->update();
   }
   const TStaticText& text = form_.StaticText1;
-  staticText1_->setFont(ToQFont(text.Font));
+  ShowFont(*staticText1_, text.Font);
   // A long find text keeps its end in view: what was typed last.
   staticText1_->setText(QFontMetrics(staticText1_->font())
                             .elidedText(ToQString(text.Caption), Qt::ElideLeft,

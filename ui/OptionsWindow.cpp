@@ -24,16 +24,6 @@ namespace veltrane::ui {
 
 namespace {
 
-void ShowFont(QWidget& widget, const TFont& font) {
-  const QFont shown = ToQFont(font);
-  if (widget.font() != shown) widget.setFont(shown);
-  QPalette colours = widget.palette();
-  const QColor ink = ToQColor(font.Color);
-  if (colours.color(QPalette::WindowText) == ink) return;
-  colours.setColor(QPalette::WindowText, ink);
-  widget.setPalette(colours);
-}
-
 // An edit's colour is its background, disabled too: a disabled path edit is greyed by its
 // colour, as on the platform.
 void ShowBackground(QWidget& widget, TColor color) {
@@ -114,6 +104,7 @@ void OptionsWindow::AddControl(TControl& control, QWidget* parent) {
       widget->setText(ToQMultiLine(label->Caption));
       widget->setWordWrap(label->WordWrap);
       ShowFont(*widget, label->Font);
+      ShowTextColour(*widget, label->Font.Color);
     });
   } else if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
     auto* widget = new QCheckBox(parent);
@@ -179,8 +170,7 @@ void OptionsWindow::AddControl(TControl& control, QWidget* parent) {
             [this, button] { Dispatch([button] { button->Click(); }); });
     Bind(control, widget, [button, widget] {
       widget->setText(ToQString(button->Caption));
-      const QFont font = ToQFont(button->Font);
-      if (widget->font() != font) widget->setFont(font);
+      ShowFont(*widget, button->Font);
     });
   } else {
     std::fprintf(stderr, "Veltrane: no widget for the control %s\n", control.Name.c_str());

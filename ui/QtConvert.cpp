@@ -1,6 +1,8 @@
 #include "ui/QtConvert.h"
 
+#include <QPalette>
 #include <QStringList>
+#include <QWidget>
 
 namespace veltrane::ui {
 
@@ -24,6 +26,19 @@ QFont ToQFont(const TFont& font) {
   qfont.setBold(font.Bold);
   qfont.setUnderline(font.Underline);
   return qfont;
+}
+
+void ShowFont(QWidget& widget, const TFont& font) {
+  const QFont shown = ToQFont(font);
+  if (widget.font() != shown) widget.setFont(shown);
+}
+
+void ShowTextColour(QWidget& widget, TColor color) {
+  const QColor ink = ToQColor(color);
+  QPalette colours = widget.palette();
+  if (colours.color(QPalette::WindowText) == ink) return;
+  colours.setColor(QPalette::WindowText, ink);
+  widget.setPalette(colours);
 }
 
 }  // namespace veltrane::ui
