@@ -26,7 +26,6 @@ class TTreeView final : public TControl {
 
   using TTVExpandingEvent = std::function<void(TObject* Sender, OutlineNode* Node, bool& Allow)>;
   using TTVNodeEvent = std::function<void(TObject* Sender, OutlineNode* Node)>;
-  using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
   using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
   TTVExpandingEvent OnExpanding;
   TTVExpandingEvent OnCollapsing;

@@ -11,6 +11,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/Keys.h"
 #include "platform/ToolkitServices.h"
 
 namespace veltrane {
@@ -21,6 +22,8 @@ class TObject {
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+// A key went down; a handler that takes it sets Key to 0.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
 
 class TComponent : public TObject {
  public:
@@ -233,6 +236,8 @@ class TListView : public TControl {
   bool ReadOnly = false;              // no editing of captions in place
   TImageList* SmallImages = nullptr;  // shared, not owned
   TPopupMenu* PopupMenu = nullptr;    // shared, not owned
+  TNotifyEvent OnDblClick;
+  TKeyEvent OnKeyDown;
   TListItem* Selected() { return RowAt(ItemIndex); }
 
   // Editing a row's caption in place, as the user starts it or EditCaption does; it ends with
@@ -324,6 +329,9 @@ class TForm : public TWinControl {
 
   TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
   void Close() { Toolkit().CloseForm(*this); }
+  // What F1 asks help for: the focused control's context, else its nearest holder's that has
+  // one, else the form's.
+  int HelpContextOf(const TControl* focused) const;
 
  private:
   std::vector<TComponent*> components_;

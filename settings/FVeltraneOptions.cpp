@@ -46,6 +46,10 @@ void TVeltraneOptions::ConnectEvents() {
   Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
   BBHelp.OnClick = [this](TObject* sender) { BBHelpClick(sender); };
   BUAdd.OnClick = [this](TObject* sender) { BUAddClick(sender); };
+  LVLocalLibs.OnDblClick = [this](TObject* sender) { LVLocalLibsDblClick(sender); };
+  LVLocalLibs.OnKeyDown = [this](TObject* sender, int& key, TShiftState shift) {
+    LVLocalLibsKeyDown(sender, key, shift);
+  };
   PMLocalLibs.OnPopup = [this](TObject* sender) { PMLocalLibsPopup(sender); };
   MIEditName.OnClick = [this](TObject* sender) { MIEditNameClick(sender); };
   MIEditPath.OnClick = [this](TObject* sender) { LVLocalLibsDblClick(sender); };

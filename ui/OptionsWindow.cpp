@@ -151,13 +151,7 @@ void OptionsWindow::AddControl(TControl& control, QWidget* parent) {
     });
   } else if (auto* list = dynamic_cast<TListView*>(&control)) {
     auto* widget = new ReportListView(*list, *this, parent);
-    if (list == &form_.LVLocalLibs) {
-      widget->OnDblClick = [this] { form_.LVLocalLibsDblClick(&form_.LVLocalLibs); };
-      widget->OnKeyDown = [this](int& key, TShiftState shift) {
-        form_.LVLocalLibsKeyDown(&form_.LVLocalLibs, key, shift);
-      };
-      localLibs_ = widget;
-    }
+    if (list == &form_.LVLocalLibs) localLibs_ = widget;
     // The rows lie on the viewport, which gets the mouse and so the hint's event.
     widget->viewport()->installEventFilter(this);
     Bind(control, widget, [widget] { widget->Show(); });
@@ -251,14 +245,7 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void OptionsWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    int context = form_.HelpContext;
-    for (const TControl* control = ControlOf(focusWidget()); control; control = control->Parent()) {
-      if (control->HelpContext != 0) {
-        context = control->HelpContext;
-        break;
-      }
-    }
-    Toolkit().HelpContext(form_.HelpFile, context);
+    Toolkit().HelpContext(form_.HelpFile, form_.HelpContextOf(ControlOf(focusWidget())));
     event->accept();
     return;
   }

@@ -145,9 +145,9 @@ void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
 
 void ReportListView::keyPressEvent(QKeyEvent* event) {
   int key = VirtualKey(*event);
-  if (key != 0 && OnKeyDown) {
+  if (key != 0 && list_.OnKeyDown) {
     const TShiftState shift = ShiftState(event->modifiers());
-    runner_.Dispatch([&] { OnKeyDown(key, shift); });
+    runner_.Dispatch([&] { list_.OnKeyDown(&list_, key, shift); });
     if (key == 0) {
       event->accept();
       return;
@@ -164,7 +164,7 @@ void ReportListView::mousePressEvent(QMouseEvent* event) {
 void ReportListView::mouseDoubleClickEvent(QMouseEvent* event) {
   pendingEdit_.stop();
   QTreeWidget::mouseDoubleClickEvent(event);
-  if (OnDblClick) runner_.Dispatch([this] { OnDblClick(); });
+  if (list_.OnDblClick) runner_.Dispatch([this] { list_.OnDblClick(&list_); });
 }
 
 void ReportListView::contextMenuEvent(QContextMenuEvent* event) {

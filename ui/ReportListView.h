@@ -17,10 +17,6 @@ class ReportListView final : public QTreeWidget {
  public:
   ReportListView(TListView& list, HandlerRunner& runner, QWidget* parent);
 
-  // The form's handlers of the list's events; the list view component has none of its own.
-  std::function<void()> OnDblClick;
-  std::function<void(int& key, TShiftState shift)> OnKeyDown;
-
   // Shows the rows, the selection and the editing of the component.
   void Show();
   // The editor of the caption being edited in place, or none.

@@ -101,5 +101,25 @@ TEST(ComponentsTest, listView_editsANameInPlaceUntilEndedCancelledOrTheRowGoes) 
   EXPECT_FALSE(list.EditCaption(0));
 }
 
+// F1 asks help for the focused control, else for the nearest holder with a context, else for
+// the form.
+TEST(ComponentsTest, helpContext_ofTheFocusedControlOrItsNearestHolder) {
+  TForm form("TForm1");
+  form.HelpContext = 1;
+  TPanel page("Page");
+  page.HelpContext = 20;
+  page.SetParent(&form);
+  TCheckBox plain("Plain");
+  plain.SetParent(&page);
+  TCheckBox own("Own");
+  own.HelpContext = 30;
+  own.SetParent(&page);
+  EXPECT_EQ(form.HelpContextOf(&own), 30);
+  EXPECT_EQ(form.HelpContextOf(&plain), 20);
+  page.HelpContext = 0;
+  EXPECT_EQ(form.HelpContextOf(&plain), 1);
+  EXPECT_EQ(form.HelpContextOf(nullptr), 1);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -32,7 +32,8 @@ class ComponentWindows final : public WindowDriver {
     for (int k = 0; k < downs; ++k) {
       int key = stroke.key;
       auto* options = dynamic_cast<TVeltraneOptions*>(&form);
-      if (options) options->LVLocalLibsKeyDown(&options->LVLocalLibs, key, stroke.shift);
+      if (options && options->LVLocalLibs.OnKeyDown)
+        options->LVLocalLibs.OnKeyDown(&options->LVLocalLibs, key, stroke.shift);
       if (Closed(form)) return;
       if (options && options->LVLocalLibs.IsEditing()) {
         TListView& list = options->LVLocalLibs;
@@ -59,7 +60,8 @@ class ComponentWindows final : public WindowDriver {
 
   void DblClick(TForm& form) override {
     if (auto* options = dynamic_cast<TVeltraneOptions*>(&form)) {
-      options->LVLocalLibsDblClick(&options->LVLocalLibs);
+      TListView& list = options->LVLocalLibs;
+      if (list.OnDblClick) list.OnDblClick(&list);
     } else if (auto* navigator = dynamic_cast<TVeltraneForm*>(&form)) {
       navigator->TreeView.DblClick();
     }
