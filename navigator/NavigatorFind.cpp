@@ -143,7 +143,6 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
       // Nothing to land on when the text matches nothing.
       if (!FFindText.empty() && FFindRows.empty()) return;
       Button1Click(nullptr);
-      RefilterAfterTreeChange();
       return;
     case VK_ESCAPE:
       Key = 0;
