@@ -4,6 +4,7 @@
 
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
+#include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
 #include "platform/CommaText.h"
 #include "platform/DirectoryList.h"
@@ -69,10 +70,11 @@ void ListDirectoryInto(OutlineTree& tree, OutlineNode* parent, const std::string
   for (const DirectoryEntry& entry : ListDirectory(directory)) {
     if (entry.name.starts_with('.')) continue;
     if (entry.isDirectory) {
-      OutlineNode* child = AddBrowseNode(tree, parent, entry.name, -8, kImageFolder, false);
+      OutlineNode* child =
+          AddBrowseNode(tree, parent, entry.name, kDirectoryData, kImageFolder, false);
       ListDirectoryInto(tree, child, JoinPath(directory, entry.name), entered);
     } else if (IsUnitFileName(entry.name)) {
-      AddBrowseNode(tree, parent, entry.name, -5, kImageUnit);
+      AddBrowseNode(tree, parent, entry.name, kSourceFileData, kImageUnit);
     }
   }
   tree.SortChildren(parent);
@@ -83,21 +85,21 @@ void ListDirectoryInto(OutlineTree& tree, OutlineNode* parent, const std::string
 BrowseKind KindOf(const OutlineNode* node) {
   const OutlineNode* parent = node->Parent();
   switch (node->Data()) {
-    case -1:
+    case kProjectRootData:
       return parent ? BrowseKind::Outline : BrowseKind::ProjectRoot;
-    case -2:
+    case kComponentsRootData:
       return parent ? BrowseKind::Outline : BrowseKind::ComponentsRoot;
-    case -3:
+    case kLocalLibrariesRootData:  // and kLibraryFolderData
       return parent ? BrowseKind::LibraryFolder : BrowseKind::LocalLibrariesRoot;
-    case -4:
+    case kVclSourceRootData:
       return parent ? BrowseKind::Outline : BrowseKind::VclSourceRoot;
-    case -5:
+    case kSourceFileData:
       return BrowseKind::SourceFile;
-    case -6:
+    case kPackageUnitData:
       return BrowseKind::PackageUnit;
-    case -7:
+    case kUsedUnitData:
       return BrowseKind::UsedUnit;
-    case -8:
+    case kDirectoryData:
       return BrowseKind::Directory;
     default:
       break;
@@ -163,7 +165,8 @@ void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view direct
     if (items.size() > 1) {
       // The library folders keep the configured order.
       for (const std::string& item : items)
-        AddBrowseNode(tree, parent, item.substr(0, item.find(kLibrarySeparator)), -3, kImageFolder);
+        AddBrowseNode(tree, parent, item.substr(0, item.find(kLibrarySeparator)),
+                      kLibraryFolderData, kImageFolder);
       return;
     }
     const std::string item = items.empty() ? std::string() : items.front();
@@ -189,7 +192,7 @@ void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& l
     const std::string& item = items[i];
     const char first = item.empty() ? '\0' : item[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) continue;
-    AddBrowseNode(tree, package, item, -6, kImageUnit);
+    AddBrowseNode(tree, package, item, kPackageUnitData, kImageUnit);
     if (i + 1 < items.size() && Lower(items[i + 1]) == "in") i += 2;
   }
   tree.SortChildren(package);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "browser/BrowseNodes.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
 #include "parser/UVeltraneParser.h"
@@ -27,12 +28,6 @@ void FinalizeFVeltrane() {
 namespace {
 
 constexpr const char* kPlaceholder = "token";
-
-// Browse roots before their first expansion.
-constexpr std::int32_t kProjectRoot = -1;
-constexpr std::int32_t kComponentsRoot = -2;
-constexpr std::int32_t kLocalLibrariesRoot = -3;
-constexpr std::int32_t kVclSourceRoot = -4;
 
 // Default entries, by the index of the options' combo box.
 constexpr int kEntryProjectFiles = 5;
@@ -212,11 +207,11 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
   if (withProject) {
     std::string caption = "6. Project ";
     caption += ExtractFileName(GetIDEProjectName());
-    addRoot(std::move(caption), kProjectRoot, kImageProject);
+    addRoot(std::move(caption), kProjectRootData, kImageProject);
   }
-  addRoot("7. Components", kComponentsRoot, kImagePackage);
-  if (!localLibPath.empty()) addRoot("8. Local Libraries", kLocalLibrariesRoot, kImageUnit);
-  if (!vclPath.empty()) addRoot("9. VCL Source", kVclSourceRoot, kImageVclSource);
+  addRoot("7. Components", kComponentsRootData, kImagePackage);
+  if (!localLibPath.empty()) addRoot("8. Local Libraries", kLocalLibrariesRootData, kImageUnit);
+  if (!vclPath.empty()) addRoot("9. VCL Source", kVclSourceRootData, kImageVclSource);
 }
 
 void TVeltraneForm::FormShow(TObject*) {

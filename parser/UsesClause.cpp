@@ -13,8 +13,6 @@ namespace veltrane {
 
 namespace {
 
-constexpr std::int32_t kUsedUnitData = -7;
-
 // A trimmed clause begins with "uses"; that and the one character after it are not read.
 constexpr std::size_t kKeywordAndOneMore = 5;
 
