@@ -4,6 +4,7 @@
 
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 #include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
 #include "platform/CommaText.h"
@@ -19,13 +20,11 @@ int unitIndex = 0;
 
 namespace {
 
-constexpr const char* kPlaceholder = "token";
-
 OutlineNode* AddBrowseNode(OutlineTree& tree, OutlineNode* parent, std::string caption,
                            std::int32_t data, int image, bool placeholder = true) {
   OutlineNode* node = tree.AddChild(parent, std::move(caption), data);
   node->SetImageIndex(image);
-  if (placeholder) tree.AddChild(node, kPlaceholder);
+  if (placeholder) AddPlaceholder(tree, node);
   return node;
 }
 

@@ -5,6 +5,7 @@
 #include "browser/BrowseNodes.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/FileNames.h"
 #include "platform/SoftAssert.h"
@@ -26,8 +27,6 @@ void FinalizeFVeltrane() {
 }
 
 namespace {
-
-constexpr const char* kPlaceholder = "token";
 
 // Default entries, by the index of the options' combo box.
 constexpr int kEntryProjectFiles = 5;
@@ -202,7 +201,7 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
   const auto addRoot = [&tree](std::string caption, std::int32_t data, int image) {
     OutlineNode* root = tree.AddChild(nullptr, std::move(caption), data);
     root->SetImageIndex(image);
-    tree.AddChild(root, kPlaceholder);
+    AddPlaceholder(tree, root);
   };
   if (withProject) {
     std::string caption = "6. Project ";

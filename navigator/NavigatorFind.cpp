@@ -1,15 +1,11 @@
 // Finding in the navigator: Ctrl+F, then the typed text filters the tree to the nodes whose
 // captions hold it and their ancestors, the best match selected.
 #include "navigator/FVeltrane.h"
-#include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 
 namespace veltrane {
 
 namespace {
-
-bool IsPlaceholder(const OutlineNode& node) {
-  return node.ImageIndex() == kImageDefault && node.Caption() == "token";
-}
 
 // Drops the last whole UTF-8 character.
 void PopCharacter(std::string& text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 #include "platform/AsciiText.h"
 #include "platform/CommaText.h"
 
@@ -23,7 +24,7 @@ bool IsAsciiLetter(char c) {
 void AddUsedUnit(OutlineNode* uses, std::string caption, OutlineTree& tree) {
   OutlineNode* unit = tree.AddChild(uses, std::move(caption), kUsedUnitData);
   unit->SetImageIndex(kImageUnit);
-  tree.AddChild(unit, "token");  // filled with the unit's outline on expansion
+  AddPlaceholder(tree, unit);  // filled with the unit's outline on expansion
 }
 
 // The line on which the clause opening on line i ends: the first from i holding a ";", else the

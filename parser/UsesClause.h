@@ -29,7 +29,7 @@ class UsesClauseReader final {
 
   // Reads the clause that opens on line i: a "uses" node below the Implementation entry when
   // implementation is set, else below the Interface entry, with a used-unit node (Data
-  // kUsedUnitData, image 16, a "token" placeholder child) for each unit named.
+  // kUsedUnitData, image 16, a placeholder child) for each unit named.
   void Read(std::size_t i, bool implementation, OutlineNode* interfaceEntry,
             OutlineNode* implementationEntry, OutlineTree& tree);
 
