@@ -27,14 +27,6 @@ void AddUsedUnit(OutlineNode* uses, std::string caption, OutlineTree& tree) {
   AddPlaceholder(tree, unit);  // filled with the unit's outline on expansion
 }
 
-// The line on which the clause opening on line i ends: the first from i holding a ";", else the
-// last line of the text.
-std::size_t LastLineOfClause(LineViews lines, std::size_t i) {
-  std::size_t j = i;
-  while (j + 1 < lines.size() && lines[j].find(';') == std::string_view::npos) ++j;
-  return j;
-}
-
 // Lines first..last, each preceded by a carriage return, cut before the first ";".
 std::string GatherClause(LineViews lines, std::size_t first, std::size_t last) {
   std::string clause;
@@ -90,6 +82,12 @@ std::size_t JudgePair(CommentFlags& f, char c, char d, bool& copy) {
 }
 
 }  // namespace
+
+std::size_t LastLineOfClause(LineViews lines, std::size_t i) {
+  std::size_t j = i;
+  while (j + 1 < lines.size() && lines[j].find(';') == std::string_view::npos) ++j;
+  return j;
+}
 
 // Clauses that never reach a ";" before the next clause opens all end on the same line, so the
 // text of each is the tail of the text of the one before. Reading each on its own would go over

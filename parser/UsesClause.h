@@ -42,6 +42,10 @@ class UsesClauseReader final {
   std::unique_ptr<SharedClauseText> shared_;
 };
 
+// The line on which the clause opening on line i ends: the first from i holding a ";", else the
+// last line of the text.
+std::size_t LastLineOfClause(LineViews lines, std::size_t i);
+
 // Removes "//", "{ }" and "(* *)" comments. The characters "(", "*", "/", "{", "}" and carriage
 // returns are dropped even outside comments, except as the very last character of the text.
 std::string StripComments(std::string_view text);
