@@ -36,15 +36,9 @@ bool InRange(std::int32_t data, std::int32_t base) {
   return data >= base && data < base + kBrowseIndexCount;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
-
 // Pascal units on this platform are .pas or .pp files.
 bool IsUnitFileName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAsciiText(name);
   return lower.find(".pas") != std::string::npos || lower.ends_with(".pp");
 }
 
@@ -52,7 +46,7 @@ bool AddProjectUnit(void* Param, const std::string& FileName, const std::string&
                     const std::string& FormName) {
   auto* root = static_cast<OutlineNode*>(Param);
   const std::int32_t data = kProjectUnitData + unitIndex;
-  const std::string lower = Lower(FileName);
+  const std::string lower = LowerAsciiText(FileName);
   if (!FormName.empty()) {
     AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageFormUnit);
   } else if (IsUnitFileName(lower) || lower.find(".dpr") != std::string::npos) {
@@ -181,7 +175,7 @@ void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view direct
 
 void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& lines) {
   std::size_t k = 0;
-  while (k < lines.size() && !Lower(TrimBlanks(lines[k])).starts_with("contains")) ++k;
+  while (k < lines.size() && !LowerAsciiText(TrimBlanks(lines[k])).starts_with("contains")) ++k;
   std::string clause;
   for (++k; k < lines.size() && clause.find(';') == std::string::npos; ++k)
     clause += TrimBlanks(lines[k]);
@@ -192,7 +186,7 @@ void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& l
     const char first = item.empty() ? '\0' : item[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) continue;
     AddBrowseNode(tree, package, item, kPackageUnitData, kImageUnit);
-    if (i + 1 < items.size() && Lower(items[i + 1]) == "in") i += 2;
+    if (i + 1 < items.size() && SameText(items[i + 1], "in")) i += 2;
   }
   tree.SortChildren(package);
 }
