@@ -158,14 +158,11 @@ void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view direct
     if (items.size() > 1) {
       // The library folders keep the configured order.
       for (const std::string& item : items)
-        AddBrowseNode(tree, parent, item.substr(0, item.find(kLibrarySeparator)),
-                      kLibraryFolderData, kImageFolder);
+        AddBrowseNode(tree, parent, std::string(ReadLibraryEntry(item).name), kLibraryFolderData,
+                      kImageFolder);
       return;
     }
-    const std::string item = items.empty() ? std::string() : items.front();
-    const std::size_t separator = item.find(kLibrarySeparator);
-    listed =
-        separator == std::string::npos ? item : item.substr(separator + kLibrarySeparator.size());
+    listed = items.empty() ? std::string() : std::string(ReadLibraryEntry(items.front()).directory);
   }
   // An empty text would be the root of the file system, every level of it at once.
   if (listed.empty()) return;

@@ -17,11 +17,6 @@ namespace veltrane {
 
 namespace {
 
-std::string LibraryDirectoryOf(const std::string& item) {
-  const std::size_t separator = item.find(kLibrarySeparator);
-  return separator == std::string::npos ? item : item.substr(separator + kLibrarySeparator.size());
-}
-
 template <typename Search>
 std::string FindUnitFileBy(std::string_view unitName, const Search& search) {
   std::string pas = std::string(unitName) + ".pas";
@@ -91,7 +86,7 @@ std::vector<std::string> LibraryDirectories(std::string_view localLibraries) {
   if (localLibraries.find(kLibrarySeparator) == std::string::npos)
     return {std::string(localLibraries)};
   std::vector<std::string> directories = ReadCommaText(localLibraries);
-  for (std::string& item : directories) item = LibraryDirectoryOf(item);
+  for (std::string& item : directories) item = std::string(ReadLibraryEntry(item).directory);
   return directories;
 }
 
