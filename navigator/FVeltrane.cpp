@@ -336,9 +336,19 @@ void TVeltraneForm::FormHide(TObject*) {
 }
 
 void TVeltraneForm::OwnWindow(const std::function<void()>& run) {
-  ++FOwnWindows;
+  // The count comes down even when run throws, or no deactivation would close the form again.
+  class Counted {
+   public:
+    explicit Counted(int& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+   private:
+    int& count_;
+  };
+  const Counted counted(FOwnWindows);
   run();
-  --FOwnWindows;
 }
 
 // A box or window the navigator opened itself takes the activation, but is no reason to close.
