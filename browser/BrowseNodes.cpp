@@ -4,6 +4,8 @@
 
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
+#include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
 #include "platform/CommaText.h"
 #include "platform/DirectoryList.h"
@@ -18,13 +20,11 @@ int unitIndex = 0;
 
 namespace {
 
-constexpr const char* kPlaceholder = "token";
-
 OutlineNode* AddBrowseNode(OutlineTree& tree, OutlineNode* parent, std::string caption,
                            std::int32_t data, int image, bool placeholder = true) {
   OutlineNode* node = tree.AddChild(parent, std::move(caption), data);
   node->SetImageIndex(image);
-  if (placeholder) tree.AddChild(node, kPlaceholder);
+  if (placeholder) AddPlaceholder(tree, node);
   return node;
 }
 
@@ -36,15 +36,9 @@ bool InRange(std::int32_t data, std::int32_t base) {
   return data >= base && data < base + kBrowseIndexCount;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
-
 // Pascal units on this platform are .pas or .pp files.
 bool IsUnitFileName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = LowerAsciiText(name);
   return lower.find(".pas") != std::string::npos || lower.ends_with(".pp");
 }
 
@@ -52,7 +46,7 @@ bool AddProjectUnit(void* Param, const std::string& FileName, const std::string&
                     const std::string& FormName) {
   auto* root = static_cast<OutlineNode*>(Param);
   const std::int32_t data = kProjectUnitData + unitIndex;
-  const std::string lower = Lower(FileName);
+  const std::string lower = LowerAsciiText(FileName);
   if (!FormName.empty()) {
     AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageFormUnit);
   } else if (IsUnitFileName(lower) || lower.find(".dpr") != std::string::npos) {
@@ -69,10 +63,11 @@ void ListDirectoryInto(OutlineTree& tree, OutlineNode* parent, const std::string
   for (const DirectoryEntry& entry : ListDirectory(directory)) {
     if (entry.name.starts_with('.')) continue;
     if (entry.isDirectory) {
-      OutlineNode* child = AddBrowseNode(tree, parent, entry.name, -8, kImageFolder, false);
+      OutlineNode* child =
+          AddBrowseNode(tree, parent, entry.name, kDirectoryData, kImageFolder, false);
       ListDirectoryInto(tree, child, JoinPath(directory, entry.name), entered);
     } else if (IsUnitFileName(entry.name)) {
-      AddBrowseNode(tree, parent, entry.name, -5, kImageUnit);
+      AddBrowseNode(tree, parent, entry.name, kSourceFileData, kImageUnit);
     }
   }
   tree.SortChildren(parent);
@@ -83,21 +78,21 @@ void ListDirectoryInto(OutlineTree& tree, OutlineNode* parent, const std::string
 BrowseKind KindOf(const OutlineNode* node) {
   const OutlineNode* parent = node->Parent();
   switch (node->Data()) {
-    case -1:
+    case kProjectRootData:
       return parent ? BrowseKind::Outline : BrowseKind::ProjectRoot;
-    case -2:
+    case kComponentsRootData:
       return parent ? BrowseKind::Outline : BrowseKind::ComponentsRoot;
-    case -3:
+    case kLocalLibrariesRootData:  // and kLibraryFolderData
       return parent ? BrowseKind::LibraryFolder : BrowseKind::LocalLibrariesRoot;
-    case -4:
+    case kVclSourceRootData:
       return parent ? BrowseKind::Outline : BrowseKind::VclSourceRoot;
-    case -5:
+    case kSourceFileData:
       return BrowseKind::SourceFile;
-    case -6:
+    case kPackageUnitData:
       return BrowseKind::PackageUnit;
-    case -7:
+    case kUsedUnitData:
       return BrowseKind::UsedUnit;
-    case -8:
+    case kDirectoryData:
       return BrowseKind::Directory;
     default:
       break;
@@ -163,13 +158,11 @@ void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view direct
     if (items.size() > 1) {
       // The library folders keep the configured order.
       for (const std::string& item : items)
-        AddBrowseNode(tree, parent, item.substr(0, item.find(kLibrarySeparator)), -3, kImageFolder);
+        AddBrowseNode(tree, parent, std::string(ReadLibraryEntry(item).name), kLibraryFolderData,
+                      kImageFolder);
       return;
     }
-    const std::string item = items.empty() ? std::string() : items.front();
-    const std::size_t separator = item.find(kLibrarySeparator);
-    listed =
-        separator == std::string::npos ? item : item.substr(separator + kLibrarySeparator.size());
+    listed = items.empty() ? std::string() : std::string(ReadLibraryEntry(items.front()).directory);
   }
   // An empty text would be the root of the file system, every level of it at once.
   if (listed.empty()) return;
@@ -179,7 +172,7 @@ void AddDirNodes(OutlineTree& tree, OutlineNode* parent, std::string_view direct
 
 void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& lines) {
   std::size_t k = 0;
-  while (k < lines.size() && !Lower(TrimBlanks(lines[k])).starts_with("contains")) ++k;
+  while (k < lines.size() && !LowerAsciiText(TrimBlanks(lines[k])).starts_with("contains")) ++k;
   std::string clause;
   for (++k; k < lines.size() && clause.find(';') == std::string::npos; ++k)
     clause += TrimBlanks(lines[k]);
@@ -189,8 +182,8 @@ void AddContainsNodes(OutlineTree& tree, OutlineNode* package, const LineList& l
     const std::string& item = items[i];
     const char first = item.empty() ? '\0' : item[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) continue;
-    AddBrowseNode(tree, package, item, -6, kImageUnit);
-    if (i + 1 < items.size() && Lower(items[i + 1]) == "in") i += 2;
+    AddBrowseNode(tree, package, item, kPackageUnitData, kImageUnit);
+    if (i + 1 < items.size() && SameText(items[i + 1], "in")) i += 2;
   }
   tree.SortChildren(package);
 }

@@ -16,6 +16,17 @@ inline constexpr std::int32_t kProjectUnitData = 100000;  // + the host's index 
 inline constexpr std::int32_t kPackageData = 200000;      // + the index of the known package
 inline constexpr std::int32_t kBrowseIndexCount = 5000;
 
+// The Data of the browse nodes without a line. The roots keep theirs until their first
+// expansion; a used unit's, kUsedUnitData, is the parser's (parser/UsesClause.h).
+inline constexpr std::int32_t kProjectRootData = -1;
+inline constexpr std::int32_t kComponentsRootData = -2;
+inline constexpr std::int32_t kLocalLibrariesRootData = -3;
+inline constexpr std::int32_t kLibraryFolderData = kLocalLibrariesRootData;  // told apart by parent
+inline constexpr std::int32_t kVclSourceRootData = -4;
+inline constexpr std::int32_t kSourceFileData = -5;
+inline constexpr std::int32_t kPackageUnitData = -6;
+inline constexpr std::int32_t kDirectoryData = -8;
+
 // A node's kind, from its Data and, for the two high ranges, its parent: an outline line of
 // 100,000 or more is no project unit or package.
 enum class BrowseKind {

@@ -11,21 +11,16 @@ namespace veltrane {
 
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // A name the index holds, given in lower case: one component ending in ".pas" or ".pp".
 bool IsIndexed(std::string_view folded) {
   if (folded.find('/') != std::string_view::npos || folded.find('\0') != std::string_view::npos)
     return false;
-  return EndsWith(folded, ".pas") || EndsWith(folded, ".pp");
+  return folded.ends_with(".pas") || folded.ends_with(".pp");
 }
 
+// The index's key of a name.
 std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = LowerAscii(c);
-  return folded;
+  return LowerAsciiText(name);
 }
 
 }  // namespace

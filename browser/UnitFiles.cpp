@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "browser/BrowseNodes.h"
 #include "browser/UnitFileIndex.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
@@ -15,14 +16,6 @@
 namespace veltrane {
 
 namespace {
-
-constexpr std::int32_t kDataLibraryFolder = -3;
-constexpr std::int32_t kPackageDataBase = 200000;
-
-std::string LibraryDirectoryOf(const std::string& item) {
-  const std::size_t separator = item.find(kLibrarySeparator);
-  return separator == std::string::npos ? item : item.substr(separator + kLibrarySeparator.size());
-}
 
 template <typename Search>
 std::string FindUnitFileBy(std::string_view unitName, const Search& search) {
@@ -93,7 +86,7 @@ std::vector<std::string> LibraryDirectories(std::string_view localLibraries) {
   if (localLibraries.find(kLibrarySeparator) == std::string::npos)
     return {std::string(localLibraries)};
   std::vector<std::string> directories = ReadCommaText(localLibraries);
-  for (std::string& item : directories) item = LibraryDirectoryOf(item);
+  for (std::string& item : directories) item = std::string(ReadLibraryEntry(item).directory);
   return directories;
 }
 
@@ -127,7 +120,7 @@ std::string FindPackageSource(int index, const LineList& packageFiles) {
 std::string FindContainsFile(const OutlineNode* node, const LineList& packageFiles) {
   if (!node) return {};
   const OutlineNode* package = node->Parent();
-  const int index = package ? package->Data() - kPackageDataBase : -1;
+  const int index = package ? package->Data() - kPackageData : -1;
   const std::string source = FindPackageSource(index, packageFiles);
   return FindUnitFile(node->Caption(), ExtractFilePath(source) + ";.;" + GetLibrarySearchPath());
 }
@@ -158,7 +151,7 @@ std::string NodeToFileName(const OutlineNode* node) {
 
   if (root->Caption().find("VCL Source") != std::string::npos)
     return JoinPath(vclPath, joinFrom(0));
-  if (library && library->Data() == kDataLibraryFolder) {
+  if (library && library->Data() == kLibraryFolderData) {
     // The first component is the library's own caption; its directory takes its place.
     return JoinPath(LibraryDirectory(static_cast<std::size_t>(library->Index())), joinFrom(1));
   }

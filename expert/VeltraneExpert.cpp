@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
+#include "settings/SettingsTable.h"
 
 namespace veltrane {
 
@@ -38,11 +39,12 @@ void ShowNavigator() {
 }
 
 TShortCut StoredShortCut() {
+  const SettingEntry& setting = SettingOf(SettingId::EDShortCut);
   TRegistry reg;
-  if (!reg.OpenKey("Software\\Veltrane", true)) return 0;
-  const std::optional<std::string> text = reg.ReadString("EDShortCut");
+  if (!reg.OpenKey(kOptionsKey, true)) return 0;
+  const std::optional<std::string> text = reg.ReadString(setting.name);
   reg.CloseKey();
-  return TextToShortCut(text.value_or("CTRL+W"));
+  return TextToShortCut(text.value_or(setting.defaultText));
 }
 
 }  // namespace

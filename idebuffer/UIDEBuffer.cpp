@@ -59,9 +59,9 @@ bool SetIDEBuffer(const LineList& Lines, std::string* err) {
     stream.SaveToIDE(stream.SetLines(Lines));
     return true;
   } catch (const std::exception& error) {
-    *err = error.what();
+    if (err) *err = error.what();
   } catch (...) {
-    *err = "Unknown error while writing the editor buffer";
+    if (err) *err = "Unknown error while writing the editor buffer";
   }
   return false;
 }

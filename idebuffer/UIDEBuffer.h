@@ -26,7 +26,7 @@ TextLines GetIDEBufferLines();
 
 // Replaces the active unit's buffer with exactly these lines, as one undoable change. A failure
 // (no tool services, no buffer for the current file, the host refusing to read or write) gives
-// false and why in *err, after every interface taken has been released.
+// false and why in *err (when err is given), after every interface taken has been released.
 [[nodiscard]] bool SetIDEBuffer(const LineList& Lines, std::string* err);
 
 // Whether the host has the file open.

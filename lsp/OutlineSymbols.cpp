@@ -6,10 +6,6 @@
 
 namespace veltrane::lsp {
 
-bool IsPlaceholder(const OutlineNode& node) {
-  return node.ImageIndex() == kImageDefault && node.Caption() == "token";
-}
-
 int SymbolKindOf(const OutlineNode& node) {
   if (IsNumberedCaption(node.Caption())) return kSymbolNamespace;
   switch (node.ImageIndex()) {

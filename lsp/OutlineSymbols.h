@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "parser/OutlineTree.h"
+#include "parser/Placeholder.h"  // IsPlaceholder: the node that shows not at all
 #include "platform/LineList.h"
 
 namespace veltrane::lsp {
@@ -19,9 +20,6 @@ enum SymbolKind : int {
   kSymbolFunction = 12,
   kSymbolStruct = 23,
 };
-
-// The "token" child that stands for an outline not read yet, as the navigator's find skips it.
-bool IsPlaceholder(const OutlineNode& node);
 
 // By the node's image; the numbered entries are namespaces whatever their image.
 int SymbolKindOf(const OutlineNode& node);

@@ -4,6 +4,7 @@
 
 #include "browser/UnitFiles.h"
 #include "parser/OutlineImages.h"
+#include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 #include "platform/SoftAssert.h"
@@ -28,14 +29,6 @@ std::string_view WordAt(std::string_view line, std::size_t column) {
   std::size_t last = column;
   while (last < line.size() && IsUnitNameChar(line[last])) ++last;
   return line.substr(first, last - first);
-}
-
-// As the uses clause reader reads it: a clause ends on the first line from its own that holds
-// a ";", else on the last line.
-std::size_t LastLineOfClause(LineViews lines, std::size_t first) {
-  std::size_t last = first;
-  while (last + 1 < lines.size() && lines[last].find(';') == std::string_view::npos) ++last;
-  return last;
 }
 
 bool IsUsesNode(const OutlineNode& node) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "browser/BrowseNodes.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/FileNames.h"
 #include "platform/SoftAssert.h"
@@ -25,14 +27,6 @@ void FinalizeFVeltrane() {
 }
 
 namespace {
-
-constexpr const char* kPlaceholder = "token";
-
-// Browse roots before their first expansion.
-constexpr std::int32_t kProjectRoot = -1;
-constexpr std::int32_t kComponentsRoot = -2;
-constexpr std::int32_t kLocalLibrariesRoot = -3;
-constexpr std::int32_t kVclSourceRoot = -4;
 
 // Default entries, by the index of the options' combo box.
 constexpr int kEntryProjectFiles = 5;
@@ -207,16 +201,16 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
   const auto addRoot = [&tree](std::string caption, std::int32_t data, int image) {
     OutlineNode* root = tree.AddChild(nullptr, std::move(caption), data);
     root->SetImageIndex(image);
-    tree.AddChild(root, kPlaceholder);
+    AddPlaceholder(tree, root);
   };
   if (withProject) {
     std::string caption = "6. Project ";
     caption += ExtractFileName(GetIDEProjectName());
-    addRoot(std::move(caption), kProjectRoot, kImageProject);
+    addRoot(std::move(caption), kProjectRootData, kImageProject);
   }
-  addRoot("7. Components", kComponentsRoot, kImagePackage);
-  if (!localLibPath.empty()) addRoot("8. Local Libraries", kLocalLibrariesRoot, kImageUnit);
-  if (!vclPath.empty()) addRoot("9. VCL Source", kVclSourceRoot, kImageVclSource);
+  addRoot("7. Components", kComponentsRootData, kImagePackage);
+  if (!localLibPath.empty()) addRoot("8. Local Libraries", kLocalLibrariesRootData, kImageUnit);
+  if (!vclPath.empty()) addRoot("9. VCL Source", kVclSourceRootData, kImageVclSource);
 }
 
 void TVeltraneForm::FormShow(TObject*) {
@@ -342,9 +336,19 @@ void TVeltraneForm::FormHide(TObject*) {
 }
 
 void TVeltraneForm::OwnWindow(const std::function<void()>& run) {
-  ++FOwnWindows;
+  // The count comes down even when run throws, or no deactivation would close the form again.
+  class Counted {
+   public:
+    explicit Counted(int& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+   private:
+    int& count_;
+  };
+  const Counted counted(FOwnWindows);
   run();
-  --FOwnWindows;
 }
 
 // A box or window the navigator opened itself takes the activation, but is no reason to close.

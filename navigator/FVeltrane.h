@@ -129,6 +129,7 @@ class TVeltraneForm final : public TForm {
   void ShowFindText();
   void FindKeyDown(int& Key, TShiftState Shift);
   void FindKeyPress(char& Key);
+  void SetFindText(std::string text);
   void Refilter(bool selectBest = true);
   void RefilterAfterTreeChange();
   void MoveAmongFindRows(int key);
@@ -137,6 +138,8 @@ class TVeltraneForm final : public TForm {
   int FOwnWindows = 0;
   bool FFinding = false;
   std::string FFindText;
+  std::string FFindFilter;             // FFindText folded, as the matching takes it
+  mutable std::string FFoldedCaption;  // scratch of MatchedRuns, which runs for every painted row
   std::vector<FindRow> FFindRows;
 };
 

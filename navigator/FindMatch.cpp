@@ -4,12 +4,6 @@
 
 namespace veltrane {
 
-std::string LowerAsciiText(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
-
 bool IsNumberedCaption(std::string_view caption) {
   return caption.size() >= 3 && caption[0] >= '0' && caption[0] <= '9' && caption[1] == '.' &&
          caption[2] == ' ';

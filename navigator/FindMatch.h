@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"  // LowerAsciiText, which folds a filter
+
 namespace veltrane {
 
 enum class MatchKind { None, Subsequence, Substring, Prefix };  // worst to best
@@ -27,9 +29,6 @@ struct CaptionMatch {
 CaptionMatch MatchCaption(std::string_view caption, std::string_view filter, std::string& folded);
 // Only how the caption matches, without its runs: what filtering a large tree needs.
 MatchKind MatchKindOf(std::string_view caption, std::string_view filter, std::string& folded);
-
-// A-Z folded to a-z.
-std::string LowerAsciiText(std::string_view text);
 
 // The numbered entries and roots ("1. Classes", "6. Project X") never match.
 bool IsNumberedCaption(std::string_view caption);

@@ -1,15 +1,11 @@
 // Finding in the navigator: Ctrl+F, then the typed text filters the tree to the nodes whose
 // captions hold it and their ancestors, the best match selected.
 #include "navigator/FVeltrane.h"
-#include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 
 namespace veltrane {
 
 namespace {
-
-bool IsPlaceholder(const OutlineNode& node) {
-  return node.ImageIndex() == kImageDefault && node.Caption() == "token";
-}
 
 // Drops the last whole UTF-8 character.
 void PopCharacter(std::string& text) {
@@ -33,9 +29,15 @@ void TVeltraneForm::ShowFindText() {
   if (OnFindChanged) OnFindChanged();
 }
 
+// Every change of the find text passes here, so that the folded copy follows it.
+void TVeltraneForm::SetFindText(std::string text) {
+  FFindText = std::move(text);
+  FFindFilter = LowerAsciiText(FFindText);
+}
+
 void TVeltraneForm::StartFinding() {
   FFinding = true;
-  FFindText.clear();
+  SetFindText({});
   FFindRows.clear();
   ShowFindText();
 }
@@ -43,7 +45,7 @@ void TVeltraneForm::StartFinding() {
 void TVeltraneForm::EndFinding(bool scroll) {
   if (!FFinding) return;
   FFinding = false;
-  FFindText.clear();
+  SetFindText({});
   FFindRows.clear();
   if (scroll && TreeView.Selected()) TreeView.MakeVisible(TreeView.Selected());
   ShowFindText();
@@ -57,7 +59,6 @@ void TVeltraneForm::Refilter(bool selectBest) {
     ShowFindText();
     return;
   }
-  const std::string filter = LowerAsciiText(FFindText);
   std::string folded;
   std::vector<OutlineNode*> path;  // the ancestors of the node visited, root level first
   std::size_t shown = 0;           // how many of them are rows already
@@ -75,7 +76,7 @@ void TVeltraneForm::Refilter(bool selectBest) {
     path.push_back(node);
     for (int k = node->Count() - 1; k >= 0; --k) stack.emplace_back(node->Item(k), depth + 1);
     if (IsPlaceholder(*node) || IsNumberedCaption(node->Caption())) continue;
-    const MatchKind kind = MatchKindOf(node->Caption(), filter, folded);
+    const MatchKind kind = MatchKindOf(node->Caption(), FFindFilter, folded);
     if (kind == MatchKind::None) continue;
     for (; shown < depth; ++shown) FFindRows.push_back({path[shown], MatchKind::None});
     if (kind > bestKind) {
@@ -91,8 +92,9 @@ void TVeltraneForm::Refilter(bool selectBest) {
 
 std::vector<MatchRun> TVeltraneForm::MatchedRuns(const OutlineNode& node) const {
   if (FFindText.empty() || IsPlaceholder(node) || IsNumberedCaption(node.Caption())) return {};
-  std::string folded;
-  return MatchCaption(node.Caption(), LowerAsciiText(FFindText), folded).runs;
+  // The ancestor rows match nothing: told without building runs.
+  if (MatchKindOf(node.Caption(), FFindFilter, FFoldedCaption) == MatchKind::None) return {};
+  return MatchCaption(node.Caption(), FFindFilter, FFoldedCaption).runs;
 }
 
 // An activation or an expansion may have filled or emptied nodes the rows point at.
@@ -143,7 +145,6 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
       // Nothing to land on when the text matches nothing.
       if (!FFindText.empty() && FFindRows.empty()) return;
       Button1Click(nullptr);
-      RefilterAfterTreeChange();
       return;
     case VK_ESCAPE:
       Key = 0;
@@ -154,7 +155,9 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
       if (FFindText.empty()) {
         EndFinding(true);
       } else {
-        PopCharacter(FFindText);
+        std::string text = FFindText;
+        PopCharacter(text);
+        SetFindText(std::move(text));
         Refilter();
       }
       return;
@@ -182,7 +185,7 @@ void TVeltraneForm::FindKeyPress(char& Key) {
   const auto c = static_cast<unsigned char>(Key);
   Key = 0;
   if (c < 32 || c == 127) return;
-  FFindText += static_cast<char>(c);
+  SetFindText(FFindText + static_cast<char>(c));
   Refilter();
 }
 

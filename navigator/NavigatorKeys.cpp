@@ -52,7 +52,6 @@ void TVeltraneForm::TreeViewKeyPress(TObject*, char& Key) {
 
 void TVeltraneForm::TreeViewDblClick(TObject* Sender) {
   Button1Click(Sender);
-  RefilterAfterTreeChange();
 }
 
 // Positions count the roots that exist. A position past the last root changes nothing.

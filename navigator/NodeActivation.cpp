@@ -62,8 +62,10 @@ void TVeltraneForm::Button1Click(TObject* Sender) {
         Close();
         return;
       }
-      // It can no longer be expanded.
+      // It can no longer be expanded. The only change of the tree here that no expansion
+      // refilters after.
       TreeView.Items.DeleteChildren(node);
+      RefilterAfterTreeChange();
       OwnWindow([&file] {
         Toolkit().ShowMessage("Veltrane : Can't Find Package Source File \"" + file + "\".");
       });

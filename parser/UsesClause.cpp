@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "parser/OutlineImages.h"
+#include "parser/Placeholder.h"
 #include "platform/AsciiText.h"
 #include "platform/CommaText.h"
 
 namespace veltrane {
 
 namespace {
-
-constexpr std::int32_t kUsedUnitData = -7;
 
 // A trimmed clause begins with "uses"; that and the one character after it are not read.
 constexpr std::size_t kKeywordAndOneMore = 5;
@@ -25,15 +24,7 @@ bool IsAsciiLetter(char c) {
 void AddUsedUnit(OutlineNode* uses, std::string caption, OutlineTree& tree) {
   OutlineNode* unit = tree.AddChild(uses, std::move(caption), kUsedUnitData);
   unit->SetImageIndex(kImageUnit);
-  tree.AddChild(unit, "token");  // filled with the unit's outline on expansion
-}
-
-// The line on which the clause opening on line i ends: the first from i holding a ";", else the
-// last line of the text.
-std::size_t LastLineOfClause(LineViews lines, std::size_t i) {
-  std::size_t j = i;
-  while (j + 1 < lines.size() && lines[j].find(';') == std::string_view::npos) ++j;
-  return j;
+  AddPlaceholder(tree, unit);  // filled with the unit's outline on expansion
 }
 
 // Lines first..last, each preceded by a carriage return, cut before the first ";".
@@ -91,6 +82,12 @@ std::size_t JudgePair(CommentFlags& f, char c, char d, bool& copy) {
 }
 
 }  // namespace
+
+std::size_t LastLineOfClause(LineViews lines, std::size_t i) {
+  std::size_t j = i;
+  while (j + 1 < lines.size() && lines[j].find(';') == std::string_view::npos) ++j;
+  return j;
+}
 
 // Clauses that never reach a ";" before the next clause opens all end on the same line, so the
 // text of each is the tail of the text of the one before. Reading each on its own would go over

@@ -3,6 +3,7 @@
 // becomes a "uses" node with one child for each unit it names.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "platform/LineList.h"
 
 namespace veltrane {
+
+// The Data of a used unit's node, which has no line of its own.
+inline constexpr std::int32_t kUsedUnitData = -7;
 
 class SharedClauseText;
 
@@ -24,8 +28,8 @@ class UsesClauseReader final {
   UsesClauseReader& operator=(const UsesClauseReader&) = delete;
 
   // Reads the clause that opens on line i: a "uses" node below the Implementation entry when
-  // implementation is set, else below the Interface entry, with a used-unit node (Data -7,
-  // image 16, a "token" placeholder child) for each unit named.
+  // implementation is set, else below the Interface entry, with a used-unit node (Data
+  // kUsedUnitData, image 16, a placeholder child) for each unit named.
   void Read(std::size_t i, bool implementation, OutlineNode* interfaceEntry,
             OutlineNode* implementationEntry, OutlineTree& tree);
 
@@ -37,6 +41,10 @@ class UsesClauseReader final {
   int groupClauses_ = 0;
   std::unique_ptr<SharedClauseText> shared_;
 };
+
+// The line on which the clause opening on line i ends: the first from i holding a ";", else the
+// last line of the text.
+std::size_t LastLineOfClause(LineViews lines, std::size_t i);
 
 // Removes "//", "{ }" and "(* *)" comments. The characters "(", "*", "/", "{", "}" and carriage
 // returns are dropped even outside comments, except as the very last character of the text.

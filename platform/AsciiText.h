@@ -44,6 +44,13 @@ inline std::string_view LowerInto(std::string_view text, std::string& buffer) {
   return {out, n};
 }
 
+// The lower-case copy of text, A-Z folded to a-z.
+inline std::string LowerAsciiText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
 // True when a and b differ at most in the letter case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
 

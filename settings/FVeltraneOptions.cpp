@@ -212,14 +212,10 @@ void TVeltraneOptions::LLStringToLV() {
   LVLocalLibs.CancelEdit();
   LVLocalLibs.Items.clear();
   LVLocalLibs.ItemIndex = -1;
-  for (const std::string& entry : entries) {
-    const std::size_t separator = entry.find(kLibrarySeparator);
-    if (separator == std::string::npos) {
-      LVLocalLibs.Items.push_back({"LocalLibs", {entry}});
-    } else {
-      LVLocalLibs.Items.push_back(
-          {entry.substr(0, separator), {entry.substr(separator + kLibrarySeparator.size())}});
-    }
+  for (const std::string& text : entries) {
+    const LibraryEntry entry = ReadLibraryEntry(text);
+    LVLocalLibs.Items.push_back({entry.named ? std::string(entry.name) : std::string("LocalLibs"),
+                                 {std::string(entry.directory)}});
   }
   LVLocalLibs.EndUpdate();
 }

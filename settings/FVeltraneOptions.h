@@ -19,6 +19,19 @@ namespace veltrane {
 // Between a library's name and its directory in a local library entry: "¤" (U+00A4).
 inline constexpr std::string_view kLibrarySeparator = "\xC2\xA4";
 
+// One local library entry, "name¤directory", split at its first separator. An entry without one
+// is a directory of no name: name and directory are then the whole entry.
+struct LibraryEntry {
+  std::string_view name;
+  std::string_view directory;
+  bool named = false;
+};
+inline LibraryEntry ReadLibraryEntry(std::string_view entry) {
+  const std::size_t separator = entry.find(kLibrarySeparator);
+  if (separator == std::string_view::npos) return {entry, entry, false};
+  return {entry.substr(0, separator), entry.substr(separator + kLibrarySeparator.size()), true};
+}
+
 // A setting's value: a Bool, an Integer or a String, as its type in kSettings says.
 using SettingValue = std::variant<bool, int, std::string>;
 

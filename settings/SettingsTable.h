@@ -11,6 +11,9 @@
 
 namespace veltrane {
 
+// The key below HKEY_CURRENT_USER that holds the settings.
+inline constexpr const char* kOptionsKey = "Software\\Veltrane";
+
 enum class SettingId {
   CBIgnoreForwards,
   CBIgnoreEZInheritance,

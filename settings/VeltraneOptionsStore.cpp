@@ -4,14 +4,9 @@
 #include "platform/AsciiText.h"
 #include "platform/Registry.h"
 #include "settings/FVeltraneOptions.h"
+#include "settings/SettingsTable.h"
 
 namespace veltrane {
-
-namespace {
-
-constexpr const char* kOptionsKey = "Software\\Veltrane";
-
-}  // namespace
 
 const TButtonControl* TVeltraneOptions::BoolHolder(SettingId id) const {
   switch (id) {
