@@ -322,7 +322,7 @@ bool Server::DocumentSymbol(const json& params, std::string* result, std::string
   if (!DocumentOf(params, &key, err)) return false;
   OutlinedText outlined;
   if (OutlineDocument(key, &outlined)) {
-    AppendDocumentSymbols(outlined.tree, LineViews(outlined.lines), *result);
+    AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), *result);
   } else {
     result->assign("[]");
   }
@@ -355,8 +355,8 @@ bool Server::Definition(const json& params, std::string* result, std::string* er
   OutlinedText outlined;
   if (!OutlineDocument(key, &outlined) || line >= outlined.lines.size()) return true;
   const std::string_view text = outlined.lines[line];
-  const std::string unit = UsedUnitAt(outlined.tree, LineViews(outlined.lines), line,
-                                      ByteOffsetOfUtf16(text, character));
+  const std::string unit =
+      UsedUnitAt(outlined.tree, outlined.lines.Lines(), line, ByteOffsetOfUtf16(text, character));
   if (unit.empty()) return true;
   const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
   const std::string file = locator_->Locate(unit, directory);
@@ -387,7 +387,7 @@ void Server::Reindex(const std::string& key, const std::string* text) {
   }
   OutlinedText outlined;
   OutlineText(*text, settings_, &outlined);
-  index_.Put(IndexOutline(key, outlined.tree, LineViews(outlined.lines)));
+  index_.Put(IndexOutline(key, outlined.tree, outlined.lines.Lines()));
 }
 
 void Server::DidOpen(const json& params) {
