@@ -22,8 +22,6 @@ constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
 constexpr int kLogInfo = 3;
 
-constexpr int kWatchDeleted = 3;
-
 // A member of an object, or none when the object has no such member or is not an object.
 const json* Member(const json& object, const char* name) {
   if (!object.is_object()) return nullptr;
@@ -451,14 +449,10 @@ void Server::DidChangeWatchedFiles(const json& params) {
   if (locator_) locator_->Forget();
   for (const json& change : *changes) {
     const std::string* uri = StringMember(change, "uri");
-    const json* type = Member(change, "type");
     std::string path;
     if (!uri || !FileUriToPath(*uri, &path) || buffers_.count(path)) continue;
-    if (type && type->is_number_integer() && type->get<int>() == kWatchDeleted) {
-      if (InWorkspace(path)) index_.Remove(path);
-    } else {
-      Reindex(path, nullptr);
-    }
+    // Whatever the change: a deleted file cannot be read, and what cannot be read is removed.
+    Reindex(path, nullptr);
   }
 }
 
