@@ -23,10 +23,18 @@ std::string Folded(std::string_view name) {
   return LowerAsciiText(name);
 }
 
+// The name as spelled on disk: itself when sorted spellings holds it, else the smallest one.
+std::string_view Spelling(const std::vector<std::string>& spellings, std::string_view name) {
+  const bool exact = std::binary_search(spellings.begin(), spellings.end(), name);
+  return exact ? name : std::string_view(spellings.front());
+}
+
 }  // namespace
 
 void UnitFileIndex::Clear() {
   built_ = false;
+  searchesCurrent_ = true;
+  first_ = {};
   searchList_.clear();
   directories_.clear();
   unlisted_.clear();
@@ -34,11 +42,12 @@ void UnitFileIndex::Clear() {
 }
 
 void UnitFileIndex::Build(std::string searchList, DirectoryListings listings,
-                          std::string currentDirectory) {
+                          CurrentDirectory current) {
   Clear();
   searchList_ = std::move(searchList);
   built_ = true;
-  directories_.push_back(std::move(currentDirectory));
+  searchesCurrent_ = current == CurrentDirectory::Searched;
+  if (searchesCurrent_) directories_.emplace_back();
   for (std::string_view rest = searchList_; !rest.empty();) {
     const std::size_t semicolon = rest.find(';');
     const std::string_view entry = rest.substr(0, semicolon);
@@ -85,7 +94,27 @@ std::string UnitFileIndex::PathOf(std::uint32_t directory, std::string_view spel
 
 std::string UnitFileIndex::Search(std::string_view name) const {
   const std::string folded = Folded(name);
-  if (!built_ || !IsIndexed(folded)) return FileSearch(name, searchList_);
+  const bool indexed = IsIndexed(folded);
+  if (first_.named) {
+    // The current directory stands for the name itself, as in PathOf.
+    const auto in = [this](std::string_view spelling) {
+      return first_.directory.empty() ? std::string(spelling)
+                                      : JoinPath(first_.directory, spelling);
+    };
+    if (!indexed || first_.unlisted) {
+      if (auto found = FindExistingFile(in(name))) return *found;
+    } else if (const auto it = first_.files.find(std::string_view(folded));
+               it != first_.files.end()) {
+      return in(Spelling(it->second, name));
+    }
+  }
+  if (!built_ || !indexed) {
+    if (!built_ || searchesCurrent_) return FileSearch(name, searchList_);
+    for (const std::string& directory : directories_) {
+      if (auto found = FindExistingFile(JoinPath(directory, name))) return *found;
+    }
+    return {};
+  }
   const auto it = files_.find(std::string_view(folded));
   const std::uint32_t limit =
       it == files_.end() ? static_cast<std::uint32_t>(directories_.size()) : it->second.directory;
@@ -95,9 +124,25 @@ std::string UnitFileIndex::Search(std::string_view name) const {
   }
   if (it == files_.end()) return {};
 
-  const std::vector<std::string>& spellings = it->second.spellings;
-  const bool exact = std::binary_search(spellings.begin(), spellings.end(), name);
-  return PathOf(limit, exact ? name : std::string_view(spellings.front()));
+  return PathOf(limit, Spelling(it->second.spellings, name));
+}
+
+void UnitFileIndex::TryFirst(std::string directory) {
+  if (first_.named && first_.directory == directory) return;
+  first_ = First{true, false, std::move(directory), {}};
+  const std::optional<std::vector<DirectoryName>> names = ListDirectoryNames(first_.directory);
+  if (!names) {
+    first_.unlisted =
+        DirectoryIdentity(first_.directory.empty() ? "." : first_.directory).has_value();
+    return;
+  }
+  for (const DirectoryName& entry : *names) {
+    if (entry.kind != EntryKind::File) continue;
+    std::string folded = Folded(entry.name);
+    if (!IsIndexed(folded)) continue;
+    std::vector<std::string>& spellings = first_.files[std::move(folded)];
+    spellings.insert(std::upper_bound(spellings.begin(), spellings.end(), entry.name), entry.name);
+  }
 }
 
 }  // namespace veltrane

@@ -6,10 +6,9 @@
 namespace veltrane::lsp {
 
 void OutlineText(std::string text, const ParserSettings& settings, OutlinedText* out) {
-  out->text = std::move(text);
-  DecodeSourceText(out->text);
-  SplitLines(out->text, out->lines);
-  ParseLines(LineViews(out->lines), nullptr, out->tree, settings);
+  DecodeSourceText(text);
+  out->lines = TextLines(std::move(text));
+  ParseLines(out->lines.Lines(), nullptr, out->tree, settings);
 }
 
 }  // namespace veltrane::lsp

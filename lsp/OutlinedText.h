@@ -3,17 +3,16 @@
 // valid for as long as the outline is used.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "parser/OutlineTree.h"
 #include "parser/ParserSettings.h"
+#include "platform/LineList.h"
 
 namespace veltrane::lsp {
 
+// The lines keep their text on the heap, so that moving this keeps their views valid.
 struct OutlinedText {
-  std::string text;
-  std::vector<std::string_view> lines;
+  TextLines lines;
   OutlineTree tree;
 };
 

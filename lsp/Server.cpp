@@ -22,8 +22,6 @@ constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
 constexpr int kLogInfo = 3;
 
-constexpr int kWatchDeleted = 3;
-
 // A member of an object, or none when the object has no such member or is not an object.
 const json* Member(const json& object, const char* name) {
   if (!object.is_object()) return nullptr;
@@ -322,7 +320,7 @@ bool Server::DocumentSymbol(const json& params, std::string* result, std::string
   if (!DocumentOf(params, &key, err)) return false;
   OutlinedText outlined;
   if (OutlineDocument(key, &outlined)) {
-    AppendDocumentSymbols(outlined.tree, LineViews(outlined.lines), *result);
+    AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), *result);
   } else {
     result->assign("[]");
   }
@@ -355,8 +353,8 @@ bool Server::Definition(const json& params, std::string* result, std::string* er
   OutlinedText outlined;
   if (!OutlineDocument(key, &outlined) || line >= outlined.lines.size()) return true;
   const std::string_view text = outlined.lines[line];
-  const std::string unit = UsedUnitAt(outlined.tree, LineViews(outlined.lines), line,
-                                      ByteOffsetOfUtf16(text, character));
+  const std::string unit =
+      UsedUnitAt(outlined.tree, outlined.lines.Lines(), line, ByteOffsetOfUtf16(text, character));
   if (unit.empty()) return true;
   const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
   const std::string file = locator_->Locate(unit, directory);
@@ -387,7 +385,7 @@ void Server::Reindex(const std::string& key, const std::string* text) {
   }
   OutlinedText outlined;
   OutlineText(*text, settings_, &outlined);
-  index_.Put(IndexOutline(key, outlined.tree, LineViews(outlined.lines)));
+  index_.Put(IndexOutline(key, outlined.tree, outlined.lines.Lines()));
 }
 
 void Server::DidOpen(const json& params) {
@@ -451,14 +449,10 @@ void Server::DidChangeWatchedFiles(const json& params) {
   if (locator_) locator_->Forget();
   for (const json& change : *changes) {
     const std::string* uri = StringMember(change, "uri");
-    const json* type = Member(change, "type");
     std::string path;
     if (!uri || !FileUriToPath(*uri, &path) || buffers_.count(path)) continue;
-    if (type && type->is_number_integer() && type->get<int>() == kWatchDeleted) {
-      if (InWorkspace(path)) index_.Remove(path);
-    } else {
-      Reindex(path, nullptr);
-    }
+    // Whatever the change: a deleted file cannot be read, and what cannot be read is removed.
+    Reindex(path, nullptr);
   }
 }
 

@@ -13,9 +13,6 @@ namespace veltrane::lsp {
 
 namespace {
 
-// Documents are seldom spread over more directories than this; past it the cache starts over.
-constexpr std::size_t kMaxIndexes = 32;
-
 bool IsUnitNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '.';
@@ -70,33 +67,28 @@ UnitLocator::UnitLocator(std::string libraryPath, std::string localLibraries, st
       vclPath_(std::move(vclPath)) {}
 
 std::string UnitLocator::Locate(std::string_view unitName, const std::string& documentDirectory) {
-  if (!walked_) {
+  if (!index_.Built()) {
     // The local libraries before the VCL source, as the browser searches them.
+    DirectoryListings listings;
+    std::string searchList = libraryPath_;
     for (const std::string& library : LibraryDirectories(localLibraries_)) {
-      libraryDirs_ += ';';
-      libraryDirs_ += GetDirTree(library, &listings_);
+      searchList += ';';
+      searchList += GetDirTree(library, &listings);
     }
-    libraryDirs_ += ';';
-    libraryDirs_ += GetDirTree(vclPath_, &listings_);
-    walked_ = true;
+    searchList += ';';
+    searchList += GetDirTree(vclPath_, &listings);
+    index_.Build(std::move(searchList), std::move(listings),
+                 UnitFileIndex::CurrentDirectory::Skipped);
   }
-  auto it = indexes_.find(documentDirectory);
-  if (it == indexes_.end()) {
-    if (indexes_.size() >= kMaxIndexes) indexes_.clear();
-    it = indexes_.try_emplace(documentDirectory).first;
-    // The document's directory is where a bare name is tried, not the server's.
-    it->second.Build(libraryPath_ + libraryDirs_, listings_, documentDirectory);
-  }
-  std::string file = FindUnitFile(unitName, it->second);
+  // The document's directory is where a bare name is tried, not the server's.
+  index_.TryFirst(documentDirectory);
+  std::string file = FindUnitFile(unitName, index_);
   // The name alone is what the search gives when it finds nothing.
   return FileExists(file) ? Absolute(std::move(file)) : std::string();
 }
 
 void UnitLocator::Forget() {
-  walked_ = false;
-  libraryDirs_.clear();
-  listings_.clear();
-  indexes_.clear();
+  index_.Clear();
 }
 
 }  // namespace veltrane::lsp

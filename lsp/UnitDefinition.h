@@ -3,7 +3,6 @@
 // its file, found as the browser finds a used unit.
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,12 +33,8 @@ class UnitLocator final {
   std::string libraryPath_;
   std::string localLibraries_;
   std::string vclPath_;
-  // Walked once: the directories below the local libraries and the VCL path, and what the walk
-  // read of them.
-  bool walked_ = false;
-  std::string libraryDirs_;
-  DirectoryListings listings_;
-  std::map<std::string, UnitFileIndex, std::less<>> indexes_;  // by document directory
+  // Built when first needed, without the current directory: each document's own is tried first.
+  UnitFileIndex index_;
 };
 
 }  // namespace veltrane::lsp

@@ -16,7 +16,7 @@ std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
   if (!ReadFileInto(path, &bytes, &err)) return nullptr;
   OutlinedText outlined;
   OutlineText(std::move(bytes), settings, &outlined);
-  return IndexOutline(path, outlined.tree, LineViews(outlined.lines));
+  return IndexOutline(path, outlined.tree, outlined.lines.Lines());
 }
 
 WorkspaceIndexer::WorkspaceIndexer(std::vector<std::string> folders, const ParserSettings& settings,

@@ -135,6 +135,14 @@ int main(int argc, char** argv) try {
   if (!ParseArguments(argc, argv, options)) return Usage();
   if (options.help) return std::fputs(UsageText().c_str(), stdout) < 0 ? 1 : 0;
   ScriptedToolkit toolkit;
+  // Gone before the toolkit on every way out, out of memory too: the settings give the toolkit
+  // back its hint pause as they go.
+  struct Cleanup {
+    ~Cleanup() {
+      VeltraneOptions.reset();
+      SetToolkit(nullptr);
+    }
+  } cleanup;
   CommandLineSettings settings;
   if (options.registry) {
     LoadStoredSettings(options, toolkit);
@@ -174,8 +182,6 @@ int main(int argc, char** argv) try {
       break;
     }
   }
-  VeltraneOptions.reset();
-  SetToolkit(nullptr);
   // Some file systems report a failed write only when the file is closed.
   if (std::fclose(stdout) != 0 && status != kOutputFailed) {
     std::fprintf(stderr, "veltrane-outline: cannot write the output: %s\n", std::strerror(errno));
@@ -183,9 +189,6 @@ int main(int argc, char** argv) try {
   }
   return status;
 } catch (const std::bad_alloc&) {
-  // The toolkit and the settings were locals of the body, gone by now.
-  SetToolkit(nullptr);
-  VeltraneOptions.reset();
   std::fflush(stdout);
   std::fprintf(stderr, "veltrane-outline: out of memory while outlining %s\n",
                outlining.empty() ? "the arguments" : outlining.c_str());
