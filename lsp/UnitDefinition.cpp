@@ -83,8 +83,10 @@ std::string UnitLocator::Locate(std::string_view unitName, const std::string& do
   // The document's directory is where a bare name is tried, not the server's.
   index_.TryFirst(documentDirectory);
   std::string file = FindUnitFile(unitName, index_);
-  // The name alone is what the search gives when it finds nothing.
-  return FileExists(file) ? Absolute(std::move(file)) : std::string();
+  // The name alone is what the search gives when it finds nothing; what it finds carries its
+  // directory. The bare name would be looked up in the server's own directory.
+  if (file.find('/') == std::string::npos) return {};
+  return Absolute(std::move(file));
 }
 
 void UnitLocator::Forget() {

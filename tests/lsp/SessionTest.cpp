@@ -186,8 +186,10 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   Write("ws/sub/other.pp", "unit Other;\n");
   Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
   Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
-  // The server's own current directory holds a Helper too, which the document's must beat.
+  // The server's own current directory holds a Helper too, which the document's must beat, and
+  // a Missing, which is no unit of the workspace's search.
   Write("cwd/Helper.pas", "unit Helper;\n");
+  Write("cwd/Missing.pas", "unit Missing;\n");
   const std::filesystem::path savedCwd = std::filesystem::current_path();
   std::filesystem::current_path(tmp_ / "cwd");
   struct Restore {
