@@ -9,13 +9,23 @@ namespace veltrane::lsp {
 
 namespace {
 
+// What one level of the outline holds.
+struct Level {
+  std::size_t symbols = 0;
+  std::size_t captionBytes = 0;
+};
+
+// The JSON of a symbol besides its name takes fewer bytes than this, numbers at their longest.
+constexpr std::size_t kSymbolBytes = 256;
+
 // Outlines are a few levels deep, so recursion stays shallow.
-void CountLevels(const OutlineNode* first, std::size_t level, std::vector<std::size_t>& counts) {
+void CountLevels(const OutlineNode* first, std::size_t level, std::vector<Level>& levels) {
   for (const OutlineNode* node = first; node; node = node->GetNextSibling()) {
     if (IsPlaceholder(*node)) continue;
-    if (counts.size() <= level) counts.resize(level + 1);
-    ++counts[level];
-    CountLevels(node->GetFirstChild(), level + 1, counts);
+    if (levels.size() <= level) levels.resize(level + 1);
+    ++levels[level].symbols;
+    levels[level].captionBytes += node->Caption().size();
+    CountLevels(node->GetFirstChild(), level + 1, levels);
   }
 }
 
@@ -70,22 +80,28 @@ class SymbolWriter final {
 
 std::size_t AppendDocumentSymbols(const OutlineTree& tree, LineViews lines, std::size_t limit,
                                   std::string& out) {
-  std::vector<std::size_t> counts;
-  CountLevels(tree.GetFirstNode(), 0, counts);
+  std::vector<Level> levels;
+  CountLevels(tree.GetFirstNode(), 0, levels);
   std::size_t total = 0;
-  for (const std::size_t count : counts) total += count;
+  for (const Level& level : levels) total += level.symbols;
   // The last level that fits, at least in part, and how much of it.
-  std::size_t lastLevel = counts.size();
+  std::size_t lastLevel = levels.size();
   std::size_t lastCount = 0;
   std::size_t kept = 0;
-  for (std::size_t level = 0; level < counts.size(); ++level) {
-    if (kept + counts[level] > limit) {
-      lastLevel = level;
+  std::size_t bytes = 2;
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const Level& level = levels[k];
+    if (kept + level.symbols > limit) {
+      lastLevel = k;
       lastCount = limit - kept;
+      bytes += lastCount * kSymbolBytes + level.captionBytes / level.symbols * lastCount;
       break;
     }
-    kept += counts[level];
+    kept += level.symbols;
+    bytes += level.symbols * kSymbolBytes + level.captionBytes;
   }
+  // Room for it all at once: a large answer grown by doubling would be held twice over.
+  out.reserve(out.size() + bytes);
   out += '[';
   SymbolWriter(lines, lastLevel, lastCount, out).Write(tree.GetFirstNode(), 0, false);
   out += ']';
