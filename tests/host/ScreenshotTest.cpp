@@ -1,5 +1,8 @@
-// A picture of the editor with the sample project open and the navigator over it, for people to
-// look at (build/screenshots/host.png).
+// Pictures of the editor for people to look at: the sample project open with the navigator over
+// it (build/screenshots/host.png), and files the disk refuses or lost (host-read-only.png,
+// host-deleted.png).
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QImage>
 
@@ -49,6 +52,39 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
   EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
   ResetRegistryStores();
   fs::current_path(savedCwd);
+}
+
+// The marks are what the user must see at a glance, on the tab and in the status bar.
+TEST(ScreenshotTest, theEditorMarksAReadOnlyAndADeletedFile) {
+  support::TempDir dir;
+  ScriptedPrompts prompts;
+  EditorWindow window(prompts);
+  window.resize(760, 320);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const std::string unit = "unit %1;\ninterface\nimplementation\nend.\n";
+  std::vector<SourceEditor*> editors;
+  for (const char* name : {"Plain", "Locked", "Gone"}) {
+    const std::string path = dir / (std::string(name) + ".pas");
+    support::WriteFile(path, QString::fromStdString(unit).arg(name).toStdString());
+    std::string err;
+    editors.push_back(window.OpenFile(path, &err));
+    ASSERT_TRUE(editors.back()) << err;
+  }
+  ::chmod((dir / "Locked.pas").c_str(), 0444);
+  std::filesystem::remove(dir / "Gone.pas");
+  window.CheckFilesOnDisk();
+  editors[1]->ReplaceBytes(0, 0, "{ typed } ");
+  ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+  for (const auto& [editor, file] :
+       {std::pair{editors[1], "/host-read-only.png"}, std::pair{editors[2], "/host-deleted.png"}}) {
+    ASSERT_TRUE(window.ShowEditor(editor));
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const QString path = QString(VELTRANE_SCREENSHOTS) + file;
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+  }
+  EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
 }
 
 }  // namespace
