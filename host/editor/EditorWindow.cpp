@@ -416,8 +416,8 @@ bool EditorWindow::OfferSaveAs(const QString& name, const std::string& err) {
     UpdateTab(editor);
   }
   return prompts_.OfferSaveAs(
-      this, QString("%1 was not saved: %2\nYour changes are still in the editor; Save As writes "
-                    "them to another file.")
+      this, QString("%1 was not saved:\n%2\n\nYour changes are still in the editor; Save As "
+                    "writes them to another file.")
                 .arg(name, Q(err)));
 }
 

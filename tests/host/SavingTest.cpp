@@ -81,6 +81,9 @@ class FileSizeLimit final {
   void (*signal_)(int);
 };
 
+constexpr const char* kStillInTheEditor =
+    "\n\nYour changes are still in the editor; Save As writes them to another file.";
+
 // What the window shows of a file: its tab's text, the window's title, the status bar's mark.
 std::string Shown(EditorWindow& window, SourceEditor* editor) {
   auto* tabs = window.findChild<QTabWidget*>();
@@ -145,7 +148,7 @@ TEST_F(SavingTest, aFailedSaveSaysWhyAndKeepsTheBufferModified) {
 
   EXPECT_FALSE(window->Save(editor));
   ASSERT_EQ(prompts.lines.size(), 1u);
-  EXPECT_NE(prompts.lines[0].find("Lost.pas was not saved: " + (dir / "gone/Lost.pas")),
+  EXPECT_NE(prompts.lines[0].find("Lost.pas was not saved:\n" + (dir / "gone/Lost.pas")),
             std::string::npos)
       << prompts.lines[0];
   EXPECT_NE(prompts.lines[0].find("Not a directory"), std::string::npos) << prompts.lines[0];
@@ -315,10 +318,8 @@ TEST_F(SavingTest, aReadOnlyFileIsMarkedAndSaveRefusesWritingNothingAndOffersSav
     prompts.lines.clear();
     EXPECT_FALSE(window->Save(editor));
     EXPECT_EQ(prompts.lines,
-              std::vector<std::string>{"save as? " + std::string(c.name) +
-                                       " was not saved: " + path + c.why +
-                                       "\nYour changes are still in the editor; Save As writes "
-                                       "them to another file."});
+              std::vector<std::string>{"save as? " + std::string(c.name) + " was not saved:\n" +
+                                       path + c.why + kStillInTheEditor});
     EXPECT_EQ(support::ReadFile(path), before);
     EXPECT_TRUE(editor->isModified());
     CloseDiscarding(editor);
@@ -350,7 +351,8 @@ TEST_F(SavingTest, saveAsWritesTheBufferToTheChosenFileWhichItThenStandsFor) {
   prompts.saveAsNames = {QString::fromStdString(dir / "Other.pas")};
   EXPECT_TRUE(window->Save(editor));
   ASSERT_EQ(prompts.lines.size(), 2u);
-  EXPECT_TRUE(prompts.lines[0].starts_with("save as? New.pas was not saved: ")) << prompts.lines[0];
+  EXPECT_EQ(prompts.lines[0], "save as? New.pas was not saved:\n" + (dir / "New.pas") +
+                                  ": read-only (mode 0444)" + kStillInTheEditor);
   EXPECT_EQ(prompts.lines[1], "name? " + (dir / "New.pas"));
   EXPECT_EQ(support::ReadFile(dir / "Other.pas"), "{ b }{ a }unit Old;\n");
   EXPECT_EQ(support::ReadFile(dir / "New.pas"), "{ a }unit Old;\n");
@@ -364,12 +366,11 @@ TEST_F(SavingTest, saveAsWritesTheBufferToTheChosenFileWhichItThenStandsFor) {
   prompts.saveAsNames = {QString::fromStdString(dir / "Old.pas")};
   EXPECT_FALSE(window->SaveAs(editor));
   EXPECT_EQ(prompts.lines,
-            (std::vector<std::string>{
-                "name? " + (dir / "Other.pas"),
-                "save as? Old.pas was not saved: " + (dir / "Old.pas") +
-                    ": open in another tab; save or close it there\nYour changes are still in the "
-                    "editor; Save As writes them to another file.",
-                "name? " + (dir / "Other.pas")}));
+            (std::vector<std::string>{"name? " + (dir / "Other.pas"),
+                                      "save as? Old.pas was not saved:\n" + (dir / "Old.pas") +
+                                          ": open in another tab; save or close it there" +
+                                          kStillInTheEditor,
+                                      "name? " + (dir / "Other.pas")}));
   EXPECT_EQ(support::ReadFile(dir / "Old.pas"), "unit Old;\n");
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"New.pas", "Old.pas", "Other.pas"}));
 }
@@ -388,10 +389,9 @@ TEST_F(SavingTest, aDirectoryThatRefusesTheTemporaryFileIsNamedAndSaveAsOffered)
   }
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(prompts.lines,
-            std::vector<std::string>{"save as? Unit1.pas was not saved: " + folder +
-                                     ": cannot create a temporary file there: Permission "
-                                     "denied\nYour changes are still in the editor; Save As "
-                                     "writes them to another file."});
+            std::vector<std::string>{"save as? Unit1.pas was not saved:\n" + folder +
+                                     ": cannot create a temporary file there: Permission denied" +
+                                     kStillInTheEditor});
   EXPECT_EQ(support::ReadFile(dir / "locked/Unit1.pas"), "unit Unit1;\n");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"Unit1.pas"});
   EXPECT_TRUE(editor->isModified());
