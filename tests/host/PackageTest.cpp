@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "host/editor/HostSession.h"
 #include "platform/Registry.h"
@@ -122,12 +124,22 @@ TEST_F(PackageTest, aPackageThatFailsIsReportedAndTheEditorStillWorks) {
   auto changed = [&](std::size_t offset, std::string bytes) {
     return package.substr(0, offset) + bytes + package.substr(offset + bytes.size());
   };
+  // Where the file's segments end: debug sections may follow them, which a cut may lose.
+  Elf64_Ehdr header;
+  std::memcpy(&header, package.data(), sizeof header);
+  std::size_t segmentsEnd = 0;
+  for (int k = 0; k < header.e_phnum; ++k) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, package.data() + header.e_phoff + k * sizeof segment, sizeof segment);
+    segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+  }
+  ASSERT_LE(segmentsEnd, package.size());
   const std::pair<const char*, std::string> files[] = {
       {"libnot.so", std::string(4096, '#')},
       {"libempty.so", ""},
       {"libheader.so", package.substr(0, 40)},
       {"libtable.so", package.substr(0, 300)},
-      {"libhalf.so", package.substr(0, package.size() / 2)},
+      {"libcut.so", package.substr(0, segmentsEnd - 1)},
       {"lib32.so", changed(EI_CLASS, {ELFCLASS32})},
       {"libexec.so", changed(offsetof(Elf64_Ehdr, e_type), {ET_EXEC, 0})},
       {"libarm.so", changed(offsetof(Elf64_Ehdr, e_machine), {static_cast<char>(EM_AARCH64), 0})},
@@ -147,7 +159,9 @@ TEST_F(PackageTest, aPackageThatFailsIsReportedAndTheEditorStillWorks) {
       {dir / "libempty.so", "not an ELF file"},
       {dir / "libheader.so", "truncated: its ELF header needs 64 bytes, the file has 40"},
       {dir / "libtable.so", "truncated or garbled: its program headers reach byte "},
-      {dir / "libhalf.so", "truncated or garbled: its segments reach byte "},
+      {dir / "libcut.so", "truncated or garbled: its segments reach byte " +
+                              std::to_string(segmentsEnd) + ", the file has " +
+                              std::to_string(segmentsEnd - 1)},
       {dir / "lib32.so", "a 32-bit ELF file"},
       {dir / "libexec.so", "an ELF file of type 2, not a shared object"},
       {dir / "libarm.so", "an ELF file for another processor (machine 183)"},
