@@ -118,7 +118,9 @@ class MemoryWorld final : public ScriptWorld {
     kit_.answerBox = [&session](const std::string&) { return session.RunBox(); };
     SetToolkit(&kit_);
     host_.SetViewSize({80, 25});
-    host_.OnOpenFile([&session](const std::string& path) { session.Print("opened: " + path); });
+    host_.OnOpenFile([&session](const std::string& path, bool opened) {
+      session.Print((opened ? "opened: " : "cannot open: ") + path);
+    });
     host_.OnShowSource([&session](const std::string& path) { session.Print("front: " + path); });
   }
 
