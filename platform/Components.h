@@ -240,6 +240,12 @@ class TListView : public TControl {
   TKeyEvent OnKeyDown;
   TListItem* Selected() { return RowAt(ItemIndex); }
 
+  // A key as the toolkit delivers it: OnKeyDown first, then the list's own keys: Up and Down
+  // move the selection by one row, stopping at the ends, Home and End go to the first and last
+  // row; with no row selected End selects the last and the others the first. Key is 0 when the
+  // list took it. While a caption is edited in place the keys are the edit's.
+  void KeyDown(int& Key, TShiftState Shift);
+
   // Editing a row's caption in place, as the user starts it or EditCaption does; it ends with
   // the text typed (EndEdit) or without a change (CancelEdit). Whoever replaces the rows ends it.
   bool IsEditing() const { return editing_ >= 0 && editing_ < static_cast<int>(Items.size()); }

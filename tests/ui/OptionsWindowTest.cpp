@@ -484,5 +484,34 @@ TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
   });
 }
 
+// The list's row keys are the form's list's: after a removal no row is selected, and Down goes
+// to the first row, not below the row Qt last had current.
+TEST_F(OptionsWindowTest, localLibs_upDownHomeAndEndMoveTheSelectedRow) {
+  localLibPath = "A¤/a,B¤/b,C¤/c,D¤/d";
+  Options().LLStringToLV();
+  TListView& list = Options().LVLocalLibs;
+  RunModal(Options(), [&](ui::FormWindow& shown) {
+    ui::OptionsWindow& window = Window(shown);
+    ShowPage(window, 4);
+    ui::ReportListView& view = window.LocalLibs();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, RowCentre(view, 2));
+    std::string asked;
+    AnswerNextBox(QMessageBox::Yes, asked);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_EQ(asked, "Remove Entry \"C\" ?");
+    ASSERT_EQ(list.ItemIndex, -1);
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 0}, {Qt::Key_End, 2},
+                                             {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+                                             {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
+    for (const auto& [key, row] : steps) {
+      QTest::keyClick(&view, key);
+      EXPECT_EQ(list.ItemIndex, row) << "key " << key;
+      ASSERT_TRUE(view.currentItem()) << "key " << key;
+      EXPECT_EQ(view.indexOfTopLevelItem(view.currentItem()), row) << "key " << key;
+      EXPECT_TRUE(view.currentItem()->isSelected()) << "key " << key;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -29,11 +29,10 @@ class ComponentWindows final : public WindowDriver {
     }
     // A dialog: its keyboard control first, then Enter and Escape for its default and cancel
     // buttons; while the list edits a name in place, they end the edit instead.
+    auto* options = dynamic_cast<TVeltraneOptions*>(&form);
     for (int k = 0; k < downs; ++k) {
       int key = stroke.key;
-      auto* options = dynamic_cast<TVeltraneOptions*>(&form);
-      if (options && options->LVLocalLibs.OnKeyDown)
-        options->LVLocalLibs.OnKeyDown(&options->LVLocalLibs, key, stroke.shift);
+      if (options) options->LVLocalLibs.KeyDown(key, stroke.shift);
       if (Closed(form)) return;
       if (options && options->LVLocalLibs.IsEditing()) {
         TListView& list = options->LVLocalLibs;
