@@ -322,6 +322,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TNotifyEvent OnDeactivate;
+  // A key that the focused control left to the form; a handler that takes it sets Key to 0.
+  TKeyEvent OnKeyDown;
 
   // The control of that name among the form's controls, at any depth, or one of the components
   // the form holds beside them; none when there is none.
@@ -335,8 +337,8 @@ class TForm : public TWinControl {
 
   TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
   void Close() { Toolkit().CloseForm(*this); }
-  // What F1 asks help for: the focused control's context, else its nearest holder's that has
-  // one, else the form's.
+  // The help context that covers a control: its own, else its nearest holder's that has one,
+  // else the form's.
   int HelpContextOf(const TControl* focused) const;
 
  private:

@@ -148,8 +148,7 @@ TEST(ComponentsTest, listView_keysGoToTheHandlerFirstAndToTheEditWhileEditing) {
   EXPECT_EQ(seen, (std::vector<int>{VK_END, VK_DOWN}));
 }
 
-// F1 asks help for the focused control, else for the nearest holder with a context, else for
-// the form.
+// The help context of a control, else of the nearest holder with one, else of the form.
 TEST(ComponentsTest, helpContext_ofTheFocusedControlOrItsNearestHolder) {
   TForm form("TForm1");
   form.HelpContext = 1;

@@ -42,6 +42,8 @@ class OptionsWindowTest : public support::UiFixture {
     return dynamic_cast<ui::OptionsWindow&>(window);
   }
 
+  support::HelpRecordingToolkit help;  // outlives TearDown, when a test uses it
+
   template <typename W>
   static W* Widget(const ui::OptionsWindow& window, const TControl& control) {
     return dynamic_cast<W*>(window.WidgetFor(control));
@@ -461,14 +463,15 @@ TEST_F(OptionsWindowTest, hintsShowTheControlsTextForTheHintHidePause) {
   });
 }
 
-// F1 opens help at the focused control's help context, or at its nearest parent's.
-TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
+// F1 asks for the dialog's help context, as its help button does, wherever the focus is.
+TEST_F(OptionsWindowTest, f1_helpsAtTheDialogsContextAsTheHelpButtonDoes) {
+  UseToolkit(help);
   TVeltraneOptions& o = Options();
   const struct {
     int page;
     const TControl* control;
-    int context;
-  } cases[] = {{0, &o.CBIgnoreForwards, 90}, {2, &o.EDShortCut, 60}, {5, &o.RBParse8000, 200}};
+  } cases[] = {
+      {0, &o.CBIgnoreForwards}, {2, &o.EDShortCut}, {4, &o.LVLocalLibs}, {5, &o.RBParse8000}};
   RunModal(o, [&](ui::FormWindow& shown) {
     ui::OptionsWindow& window = Window(shown);
     for (const auto& c : cases) {
@@ -476,11 +479,14 @@ TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
       ShowPage(window, c.page);
       QWidget* widget = window.WidgetFor(*c.control);
       widget->setFocus();
-      std::string told;
-      AnswerNextBox(QMessageBox::Ok, told);
+      help.requests.clear();
       QTest::keyClick(widget, Qt::Key_F1);
-      EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", c.context));
+      EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 60"});
     }
+    help.requests.clear();
+    QTest::mouseClick(Widget<QPushButton>(window, o.BBHelp), Qt::LeftButton);
+    EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 60"});
+    EXPECT_TRUE(window.isVisible());
   });
 }
 
