@@ -47,6 +47,9 @@ TAboutVeltraneBox::TAboutVeltraneBox() : TForm("TAboutVeltraneBox") {
   Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
   Button3.OnClick = [this](TObject* sender) { Button3Click(sender); };
   BBHelp.OnClick = [this](TObject* sender) { BBHelpClick(sender); };
+  OnKeyDown = [this](TObject* sender, int& key, TShiftState shift) {
+    FormKeyDown(sender, key, shift);
+  };
   FormCreate(this);
 }
 
@@ -139,6 +142,12 @@ void TAboutVeltraneBox::Button3Click(TObject*) {
 
 void TAboutVeltraneBox::BBHelpClick(TObject*) {
   Toolkit().HelpContext(HelpFile, HelpContext);
+}
+
+void TAboutVeltraneBox::FormKeyDown(TObject* Sender, int& Key, TShiftState Shift) {
+  if (Key != VK_F1 || Shift != 0) return;
+  Key = 0;
+  BBHelpClick(Sender);
 }
 
 }  // namespace veltrane

@@ -92,6 +92,32 @@ TComponent* TForm::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
+void TListView::KeyDown(int& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (IsEditing()) return;
+  const int last = static_cast<int>(Items.size()) - 1;
+  const bool selected = RowAt(ItemIndex) != nullptr;
+  int row = 0;
+  switch (Key) {
+    case VK_UP:
+      row = selected ? std::max(ItemIndex - 1, 0) : 0;
+      break;
+    case VK_DOWN:
+      row = selected ? std::min(ItemIndex + 1, last) : 0;
+      break;
+    case VK_HOME:
+      row = 0;
+      break;
+    case VK_END:
+      row = last;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  if (last >= 0) ItemIndex = row;
+}
+
 bool TListView::EditCaption(int row) {
   if (ReadOnly || !RowAt(row)) return false;
   editing_ = row;

@@ -1,5 +1,6 @@
-// A picture of the editor with the sample project open and the navigator over it, for people to
-// look at (build/screenshots/host.png).
+// Pictures of the editor for people to look at: the sample project open with the navigator over
+// it (build/screenshots/host.png), and the status bar telling that a file cannot be opened
+// (host-cannot-open.png).
 #include <QDir>
 #include <QImage>
 
@@ -49,6 +50,19 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
   EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
   ResetRegistryStores();
   fs::current_path(savedCwd);
+}
+
+using StatusScreenshotTest = HostFixture;
+
+TEST_F(StatusScreenshotTest, aFileThatCannotBeOpenedIsToldInTheStatusBar) {
+  ASSERT_TRUE(Open("Here.pas", "unit Here;\n"));
+  EXPECT_FALSE(services->OpenFile(dir / "src/Gone.pas"));
+  QApplication::processEvents();
+  const QImage shot = window->grab().toImage();
+  ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+  const QString file = QString(VELTRANE_SCREENSHOTS) + "/host-cannot-open.png";
+  ASSERT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_EQ(window->Editors().size(), 1u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class AboutWindowTest : public support::UiFixture {
     return dynamic_cast<ui::AboutWindow&>(window);
   }
   std::unique_ptr<TAboutVeltraneBox> about_;
+  support::HelpRecordingToolkit help;  // outlives TearDown, when a test uses it
 };
 
 TEST_F(AboutWindowTest, showsTheBoxsComponents) {
@@ -90,6 +91,17 @@ TEST_F(AboutWindowTest, helpTellsThatTheHelpFileIsNotInstalled) {
     EXPECT_TRUE(shown.isVisible());
   });
   EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", 10));
+}
+
+TEST_F(AboutWindowTest, f1_asksForTheBoxsHelpAsTheHelpButtonDoes) {
+  UseToolkit(help);
+  RunModal(Box(), [&](ui::FormWindow& shown) {
+    QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_F1);
+    EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 10"});
+    QTest::mouseClick(Window(shown).ButtonFor(Box().BBHelp), Qt::LeftButton);
+    EXPECT_EQ(help.requests, (std::vector<std::string>{"Veltrane.hlp 10", "Veltrane.hlp 10"}));
+    EXPECT_TRUE(shown.isVisible());
+  });
 }
 
 }  // namespace
