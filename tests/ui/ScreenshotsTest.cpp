@@ -6,7 +6,9 @@
 #include <QTabBar>
 
 #include "expert/AboutVeltrane.h"
+#include "expert/VeltraneExpert.h"
 #include "parser/OutlineImages.h"
+#include "platform/ShortCut.h"
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/FpcCorpus.h"
 #include "tests/ui/UiFixture.h"
@@ -74,9 +76,16 @@ TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
   });
 }
 
+// With the hot key that the registration gave, and with the longest one a user can give.
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
   RunModal(box, [&](ui::FormWindow& window) { Save(window, "about.png"); });
+  SetShortCut(TextToShortCut("Shift+Ctrl+Alt+PgDn"));
+  RunModal(box, [&](ui::FormWindow& window) {
+    EXPECT_EQ(box.Label5.Caption.substr(0, box.Label5.Caption.find('\r')),
+              "Shift+Ctrl+Alt+PgDn opens the navigator.");
+    Save(window, "about-hot-key.png");
+  });
 }
 
 // Each page in turn, as a click on its tab shows it; the list holds two libraries.
