@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <optional>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "platform/Registry.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/AboutWindow.h"
+#include "ui/HelpWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/QtConvert.h"
 
@@ -461,25 +463,31 @@ TEST_F(OptionsWindowTest, hintsShowTheControlsTextForTheHintHidePause) {
   });
 }
 
-// F1 opens help at the focused control's help context, or at its nearest parent's.
+// F1 opens help at the focused control's help context, or at its nearest parent's; each time
+// the one help window shows the new topic.
 TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
   TVeltraneOptions& o = Options();
   const struct {
     int page;
     const TControl* control;
-    int context;
-  } cases[] = {{0, &o.CBIgnoreForwards, 90}, {2, &o.EDShortCut, 60}, {5, &o.RBParse8000, 200}};
+    const char* topic;
+  } cases[] = {{0, &o.CBIgnoreForwards, "qrc:/help/90-ignore-forwards.md"},
+               {2, &o.EDShortCut, "qrc:/help/60-options.md"},
+               {5, &o.RBParse8000, "qrc:/help/200-re-parse.md"}};
   RunModal(o, [&](ui::FormWindow& shown) {
     ui::OptionsWindow& window = Window(shown);
+    const ui::HelpWindow* first = nullptr;
     for (const auto& c : cases) {
       SCOPED_TRACE(c.control->Name);
       ShowPage(window, c.page);
       QWidget* widget = window.WidgetFor(*c.control);
       widget->setFocus();
-      std::string told;
-      AnswerNextBox(QMessageBox::Ok, told);
       QTest::keyClick(widget, Qt::Key_F1);
-      EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", c.context));
+      const ui::HelpWindow* help = qt.Help();
+      ASSERT_TRUE(help && help->isVisible());
+      if (!first) first = help;
+      EXPECT_EQ(help, first);
+      EXPECT_EQ(help->Browser().source().toString().toStdString(), c.topic);
     }
   });
 }

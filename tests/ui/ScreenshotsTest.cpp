@@ -12,6 +12,7 @@
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/FpcCorpus.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/HelpWindow.h"
 #include "ui/NavigatorWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/OutlineImages.h"
@@ -85,6 +86,19 @@ TEST_F(ScreenshotsTest, aboutBox) {
     EXPECT_EQ(box.Label5.Caption.substr(0, box.Label5.Caption.find('\r')),
               "Shift+Ctrl+Alt+PgDn opens the navigator.");
     Save(window, "about-hot-key.png");
+  });
+}
+
+// The help window on the navigator's topic, asked for from the About box.
+TEST_F(ScreenshotsTest, helpWindow) {
+  TAboutVeltraneBox box;
+  RunModal(box, [&](ui::FormWindow&) {
+    box.BBHelp.Click();
+    ASSERT_TRUE(qt.Help());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt.Help()));
+    Save(*qt.Help(), "help.png");
+    qt.HelpContext("Veltrane.hlp", 60);
+    Save(*qt.Help(), "help-options.png");
   });
 }
 
