@@ -77,6 +77,17 @@ TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
   });
 }
 
+TEST_F(ScreenshotsTest, navigatorFindingNothing) {
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&Tree(window), "no such routine anywhere");
+    Settle();
+    EXPECT_TRUE(Navigator().FindRows().empty());
+    EXPECT_TRUE(dynamic_cast<ui::NavigatorWindow&>(window).NoMatchNote().isVisible());
+    Save(window, "navigator-find-nothing.png");
+  });
+}
+
 // With the hot key that the registration gave, and with the longest one a user can give.
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
