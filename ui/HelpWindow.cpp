@@ -27,8 +27,8 @@ QString HelpTopicPath(int context) {
 HelpWindow::HelpWindow() : browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("Veltrane Help"));
-  // A window of its own that blocks nothing: modal only to itself, so that the modal window it
-  // was asked from does not block it either.
+  // Help is asked for from modal boxes, which block every window but a modal one shown after
+  // them. Window-modal without a parent, it is such a window and blocks no other.
   setWindowModality(Qt::WindowModal);
   // Help left open does not keep the host running once its last window closed.
   setAttribute(Qt::WA_QuitOnClose, false);
