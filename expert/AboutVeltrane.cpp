@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
 #include "platform/SoftAssert.h"
@@ -73,9 +74,7 @@ void TAboutVeltraneBox::InitializeComponents() {
   Label4.SetParent(&Panel1);
   Label4.Caption = "for Object Pascal sources";
   Label5.SetParent(&Panel1);
-  Label5.Caption =
-      "Ctrl+W opens the navigator.\r\nDigits jump to the entries,\r\nEnter warps to the code,\r\n"
-      "Escape closes it.";
+  ShowHotKey();
   Label5.Font.Color = clMaroon;
   Button3.SetParent(&Panel1);
   Button3.Caption = "Options";
@@ -121,8 +120,16 @@ void TAboutVeltraneBox::FormCreate(TObject*) {
   for (TListView* list : {&ListView1, &ListView2, &ListView3}) list->SmallImages = images;
 }
 
+void TAboutVeltraneBox::ShowHotKey() {
+  const std::string hotKey = ShortCutToText(MenuItemShortCut());
+  Label5.Caption =
+      (hotKey.empty() ? "The navigator has no hot key." : hotKey + " opens the navigator.") +
+      "\r\nDigits jump to the entries,\r\nEnter warps to the code,\r\nEscape closes it.";
+}
+
 void TAboutVeltraneBox::FormShow(TObject*) {
   optionsChanged = false;
+  ShowHotKey();
 }
 
 void TAboutVeltraneBox::Button1Click(TObject*) {
@@ -133,11 +140,12 @@ void TAboutVeltraneBox::Button1Click(TObject*) {
 void TAboutVeltraneBox::Button3Click(TObject*) {
   if (VeltraneOptions) {
     VeltraneOptions->ShowModal();
-    return;
+  } else {
+    VeltraneOptions = std::make_unique<TVeltraneOptions>();
+    VeltraneOptions->ShowModal();
+    VeltraneOptions.reset();
   }
-  VeltraneOptions = std::make_unique<TVeltraneOptions>();
-  VeltraneOptions->ShowModal();
-  VeltraneOptions.reset();
+  ShowHotKey();
 }
 
 void TAboutVeltraneBox::BBHelpClick(TObject*) {

@@ -45,6 +45,8 @@ class TAboutVeltraneBox final : public TForm {
 
  private:
   void InitializeComponents();
+  // The credits name the hot key in force, which the options can change while the box shows.
+  void ShowHotKey();
 };
 
 // The box the add-in keeps once Execute created it, or the one shown for the navigator; none

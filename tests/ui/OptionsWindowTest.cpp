@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <optional>
 #include <utility>
