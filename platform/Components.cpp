@@ -77,13 +77,6 @@ TComponent* FindControl(const TWinControl& parent, std::string_view name) {
 
 }  // namespace
 
-int TForm::HelpContextOf(const TControl* focused) const {
-  for (const TControl* control = focused; control; control = control->Parent()) {
-    if (control->HelpContext != 0) return control->HelpContext;
-  }
-  return HelpContext;
-}
-
 TComponent* TForm::FindComponent(std::string_view name) const {
   if (TComponent* found = FindControl(*this, name)) return found;
   for (TComponent* component : components_) {

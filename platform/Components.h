@@ -337,9 +337,6 @@ class TForm : public TWinControl {
 
   TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
   void Close() { Toolkit().CloseForm(*this); }
-  // The help context that covers a control: its own, else its nearest holder's that has one,
-  // else the form's.
-  int HelpContextOf(const TControl* focused) const;
 
  private:
   std::vector<TComponent*> components_;

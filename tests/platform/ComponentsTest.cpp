@@ -148,24 +148,5 @@ TEST(ComponentsTest, listView_keysGoToTheHandlerFirstAndToTheEditWhileEditing) {
   EXPECT_EQ(seen, (std::vector<int>{VK_END, VK_DOWN}));
 }
 
-// The help context of a control, else of the nearest holder with one, else of the form.
-TEST(ComponentsTest, helpContext_ofTheFocusedControlOrItsNearestHolder) {
-  TForm form("TForm1");
-  form.HelpContext = 1;
-  TPanel page("Page");
-  page.HelpContext = 20;
-  page.SetParent(&form);
-  TCheckBox plain("Plain");
-  plain.SetParent(&page);
-  TCheckBox own("Own");
-  own.HelpContext = 30;
-  own.SetParent(&page);
-  EXPECT_EQ(form.HelpContextOf(&own), 30);
-  EXPECT_EQ(form.HelpContextOf(&plain), 20);
-  page.HelpContext = 0;
-  EXPECT_EQ(form.HelpContextOf(&plain), 1);
-  EXPECT_EQ(form.HelpContextOf(nullptr), 1);
-}
-
 }  // namespace
 }  // namespace veltrane
