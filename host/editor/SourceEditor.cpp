@@ -5,6 +5,7 @@
 #include <Qsci/qscilexerpascal.h>
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,24 @@ void SourceEditor::ReleaseKey(const QKeySequence& key) {
     if (command->key() == combined) command->setKey(0);
     if (command->alternateKey() == combined) command->setAlternateKey(0);
   }
+}
+
+// A key held with Ctrl or Alt is a command or nothing. X gives such a key its character all the
+// same ("1" for Ctrl+1, "!" for Ctrl+Shift+1, "q" for Alt+Q), which QScintilla would type when
+// no command of its own is bound to the key; without the character it runs its command, if any,
+// and passes the key on otherwise. AltGr is neither, so what it types still comes.
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+  constexpr Qt::KeyboardModifiers commandModifiers =
+      Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (!(event->modifiers() & commandModifiers) || event->text().isEmpty()) {
+    QsciScintilla::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                 event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                 event->isAutoRepeat(), static_cast<quint16>(event->count()), event->device());
+  QsciScintilla::keyPressEvent(&bare);
+  event->setAccepted(bare.isAccepted());
 }
 
 double SourceEditor::CharWidth() const {

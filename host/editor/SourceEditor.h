@@ -77,6 +77,9 @@ class SourceEditor final : public QsciScintilla {
   void MarkClosed() { closed_ = true; }
   bool IsClosed() const { return closed_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void SetBytes(std::string_view bytes);
   double CharWidth() const;

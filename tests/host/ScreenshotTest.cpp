@@ -1,5 +1,6 @@
 // Pictures of the editor for people to look at: the sample project open with the navigator over
-// it (build/screenshots/host.png), and files the disk refuses or lost (host-read-only.png,
+// it (build/screenshots/host.png), the status bar telling that a file cannot be opened
+// (host-cannot-open.png), and the marks of files the disk refuses or lost (host-read-only.png,
 // host-deleted.png).
 #include <sys/stat.h>
 
@@ -54,33 +55,39 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
   fs::current_path(savedCwd);
 }
 
+using StatusScreenshotTest = HostFixture;
+
+TEST_F(StatusScreenshotTest, aFileThatCannotBeOpenedIsToldInTheStatusBar) {
+  ASSERT_TRUE(Open("Here.pas", "unit Here;\n"));
+  EXPECT_FALSE(services->OpenFile(dir / "src/Gone.pas"));
+  QApplication::processEvents();
+  const QImage shot = window->grab().toImage();
+  ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+  const QString file = QString(VELTRANE_SCREENSHOTS) + "/host-cannot-open.png";
+  ASSERT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_EQ(window->Editors().size(), 1u);
+}
+
 // The marks are what the user must see at a glance, on the tab and in the status bar.
-TEST(ScreenshotTest, theEditorMarksAReadOnlyAndADeletedFile) {
-  support::TempDir dir;
-  ScriptedPrompts prompts;
-  EditorWindow window(prompts);
-  window.resize(760, 320);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+TEST_F(StatusScreenshotTest, aReadOnlyAndADeletedFileAreMarked) {
+  window->resize(760, 320);
   const std::string unit = "unit %1;\ninterface\nimplementation\nend.\n";
   std::vector<SourceEditor*> editors;
   for (const char* name : {"Plain", "Locked", "Gone"}) {
-    const std::string path = dir / (std::string(name) + ".pas");
-    support::WriteFile(path, QString::fromStdString(unit).arg(name).toStdString());
-    std::string err;
-    editors.push_back(window.OpenFile(path, &err));
-    ASSERT_TRUE(editors.back()) << err;
+    editors.push_back(
+        Open(std::string(name) + ".pas", QString::fromStdString(unit).arg(name).toStdString()));
+    ASSERT_TRUE(editors.back());
   }
   ::chmod((dir / "Locked.pas").c_str(), 0444);
   std::filesystem::remove(dir / "Gone.pas");
-  window.CheckFilesOnDisk();
+  window->CheckFilesOnDisk();
   editors[1]->ReplaceBytes(0, 0, "{ typed } ");
   ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
   for (const auto& [editor, file] :
        {std::pair{editors[1], "/host-read-only.png"}, std::pair{editors[2], "/host-deleted.png"}}) {
-    ASSERT_TRUE(window.ShowEditor(editor));
+    ASSERT_TRUE(window->ShowEditor(editor));
     QApplication::processEvents();
-    const QImage shot = window.grab().toImage();
+    const QImage shot = window->grab().toImage();
     const QString path = QString(VELTRANE_SCREENSHOTS) + file;
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
   }
