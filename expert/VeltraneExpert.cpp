@@ -38,10 +38,12 @@ void ShowNavigator() {
   VeltraneForm->ShowModal();
 }
 
+// A key that does not open holds no value, so the hot key is the default, as every other setting
+// is then; the settings' loading tells the user why the store failed.
 TShortCut StoredShortCut() {
   const SettingEntry& setting = SettingOf(SettingId::EDShortCut);
   TRegistry reg;
-  if (!reg.OpenKey(kOptionsKey, true)) return 0;
+  reg.OpenKey(kOptionsKey, true);
   const std::optional<std::string> text = reg.ReadString(setting.name);
   reg.CloseKey();
   return TextToShortCut(text.value_or(setting.defaultText));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/SourceText.h"
 
@@ -80,6 +81,7 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
   fileName_ = fileName;
   encoding_ = decoded.encoding;
   diskStamp_ = StampOf(fileName);
+  CheckWritable();
   SetBytes(decoded.text);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SetSavePoint();
@@ -91,6 +93,7 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
 void SourceEditor::Adopt(const std::string& fileName, std::string_view text) {
   fileName_ = fileName;
   diskStamp_ = StampOf(fileName);
+  CheckWritable();
   ReplaceBytes(0, Length(), text);
   SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(text)));
 }
@@ -103,6 +106,8 @@ bool SourceEditor::Reload(std::string* err) {
   const TEditPos top = TopLeft();
   encoding_ = decoded.encoding;
   diskStamp_ = StampOf(fileName_);
+  deletedOnDisk_ = false;
+  CheckWritable();
   beginUndoAction();
   ReplaceBytes(0, Length(), decoded.text);
   endUndoAction();
@@ -110,6 +115,11 @@ bool SourceEditor::Reload(std::string* err) {
   SetCursor(cursor);
   SetTopLeft(top);
   return true;
+}
+
+void SourceEditor::CheckWritable() {
+  std::string why;
+  readOnlyReason_ = MayWriteFile(fileName_, &why) ? std::string() : std::move(why);
 }
 
 QString SourceEditor::DisplayName() const {

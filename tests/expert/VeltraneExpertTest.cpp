@@ -81,11 +81,15 @@ TEST_F(ExpertTest, registerInsertsTheItemAfterGoToWithTheStoredHotKey) {
   EXPECT_EQ(found, 1);
 }
 
-TEST_F(ExpertTest, anUnreadableStoreGivesTheItemNoHotKeySilently) {
-  WriteFile(dir / "user.reg", "not a registry export\n");
+// The settings' loading tells the user about the store; registration keeps quiet.
+TEST_F(ExpertTest, anUnreadableStoreGivesTheItemTheDefaultHotKeySilently) {
+  WriteFile(dir / "user.reg", "not a registry export\n\"EDShortCut\"=\"Ctrl+E\"\n");
   Load();
-  EXPECT_EQ(MenuText(), "SearchFindItem[] SearchGoToItem[] TMyExpertItem[] SearchBrowseItem[] ");
+  EXPECT_EQ(MenuText(),
+            "SearchFindItem[] SearchGoToItem[] TMyExpertItem[Ctrl+W] SearchBrowseItem[] ");
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(support::ReadFile(dir / "user.reg"),
+            "not a registry export\n\"EDShortCut\"=\"Ctrl+E\"\n");
 }
 
 TEST_F(ExpertTest, registrationFailuresSayWhatIsMissing) {
