@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
 #include "platform/SoftAssert.h"
@@ -47,6 +48,9 @@ TAboutVeltraneBox::TAboutVeltraneBox() : TForm("TAboutVeltraneBox") {
   Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
   Button3.OnClick = [this](TObject* sender) { Button3Click(sender); };
   BBHelp.OnClick = [this](TObject* sender) { BBHelpClick(sender); };
+  OnKeyDown = [this](TObject* sender, int& key, TShiftState shift) {
+    FormKeyDown(sender, key, shift);
+  };
   FormCreate(this);
 }
 
@@ -70,9 +74,7 @@ void TAboutVeltraneBox::InitializeComponents() {
   Label4.SetParent(&Panel1);
   Label4.Caption = "for Object Pascal sources";
   Label5.SetParent(&Panel1);
-  Label5.Caption =
-      "Ctrl+W opens the navigator.\r\nDigits jump to the entries,\r\nEnter warps to the code,\r\n"
-      "Escape closes it.";
+  ShowHotKey();
   Label5.Font.Color = clMaroon;
   Button3.SetParent(&Panel1);
   Button3.Caption = "Options";
@@ -118,8 +120,16 @@ void TAboutVeltraneBox::FormCreate(TObject*) {
   for (TListView* list : {&ListView1, &ListView2, &ListView3}) list->SmallImages = images;
 }
 
+void TAboutVeltraneBox::ShowHotKey() {
+  const std::string hotKey = ShortCutToText(MenuItemShortCut());
+  Label5.Caption =
+      (hotKey.empty() ? "The navigator has no hot key." : hotKey + " opens the navigator.") +
+      "\r\nDigits jump to the entries,\r\nEnter warps to the code,\r\nEscape closes it.";
+}
+
 void TAboutVeltraneBox::FormShow(TObject*) {
   optionsChanged = false;
+  ShowHotKey();
 }
 
 void TAboutVeltraneBox::Button1Click(TObject*) {
@@ -130,15 +140,22 @@ void TAboutVeltraneBox::Button1Click(TObject*) {
 void TAboutVeltraneBox::Button3Click(TObject*) {
   if (VeltraneOptions) {
     VeltraneOptions->ShowModal();
-    return;
+  } else {
+    VeltraneOptions = std::make_unique<TVeltraneOptions>();
+    VeltraneOptions->ShowModal();
+    VeltraneOptions.reset();
   }
-  VeltraneOptions = std::make_unique<TVeltraneOptions>();
-  VeltraneOptions->ShowModal();
-  VeltraneOptions.reset();
+  ShowHotKey();
 }
 
 void TAboutVeltraneBox::BBHelpClick(TObject*) {
   Toolkit().HelpContext(HelpFile, HelpContext);
+}
+
+void TAboutVeltraneBox::FormKeyDown(TObject* Sender, int& Key, TShiftState Shift) {
+  if (Key != VK_F1 || Shift != 0) return;
+  Key = 0;
+  BBHelpClick(Sender);
 }
 
 }  // namespace veltrane

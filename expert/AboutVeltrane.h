@@ -19,6 +19,8 @@ class TAboutVeltraneBox final : public TForm {
   void Button1Click(TObject* Sender);
   void Button3Click(TObject* Sender);
   void BBHelpClick(TObject* Sender);
+  // F1, without Shift, Ctrl or Alt, asks for help as the help button does.
+  void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
 
   // Left half.
   TPanel Panel1{"Panel1"};
@@ -43,6 +45,8 @@ class TAboutVeltraneBox final : public TForm {
 
  private:
   void InitializeComponents();
+  // The credits name the hot key in force, which the options can change while the box shows.
+  void ShowHotKey();
 };
 
 // The box the add-in keeps once Execute created it, or the one shown for the navigator; none

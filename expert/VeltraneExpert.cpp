@@ -5,7 +5,6 @@
 #include "expert/AboutVeltrane.h"
 #include "navigator/FVeltrane.h"
 #include "platform/Registry.h"
-#include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/SettingsTable.h"
 
@@ -22,7 +21,8 @@ struct ExpertUnitState {
   TIToolServices* toolServices = nullptr;
   TMyExpert* expert = nullptr;  // owned by the host once registered
   int insertionIndex = 0;
-  TShortCut shortCut = 0;
+  TShortCut shortCut = 0;      // registered, as read at registration
+  TShortCut itemShortCut = 0;  // what the inserted item has now
 };
 
 ExpertUnitState unit;
@@ -38,10 +38,12 @@ void ShowNavigator() {
   VeltraneForm->ShowModal();
 }
 
+// A key that does not open holds no value, so the hot key is the default, as every other setting
+// is then; the settings' loading tells the user why the store failed.
 TShortCut StoredShortCut() {
   const SettingEntry& setting = SettingOf(SettingId::EDShortCut);
   TRegistry reg;
-  if (!reg.OpenKey(kOptionsKey, true)) return 0;
+  reg.OpenKey(kOptionsKey, true);
   const std::optional<std::string> text = reg.ReadString(setting.name);
   reg.CloseKey();
   return TextToShortCut(text.value_or(setting.defaultText));
@@ -108,9 +110,11 @@ extern "C" void Register() {
   unit.insertionIndex = goTo->GetIndex() + 1;
   unit.shortCut = StoredShortCut();
   if (parent) {
-    parent->InsertItem(unit.insertionIndex, "&Veltrane", kMenuItemName,
-                       "Click to Activate Veltrane Window", unit.shortCut, 0, 0, kMenuFlags,
-                       [](TIMenuItemIntf*) { ShowNavigator(); });
+    const bool inserted =
+        parent->InsertItem(unit.insertionIndex, "&Veltrane", kMenuItemName,
+                           "Click to Activate Veltrane Window", unit.shortCut, 0, 0, kMenuFlags,
+                           [](TIMenuItemIntf*) { ShowNavigator(); }) != nullptr;
+    if (inserted) unit.itemShortCut = unit.shortCut;
   }
 }
 
@@ -124,10 +128,16 @@ void SetShortCut(int ShortCut) {
     Toolkit().ShowMessage("Unable to retrieve MainMenu !");
     return;
   }
-  if (std::unique_ptr<TIMenuItemIntf> item = mainMenu->FindMenuItem(kMenuItemName))
-    item->SetShortCut(ShortCut);
-  else
+  if (std::unique_ptr<TIMenuItemIntf> item = mainMenu->FindMenuItem(kMenuItemName)) {
+    if (item->SetShortCut(ShortCut)) unit.itemShortCut = static_cast<TShortCut>(ShortCut);
+  } else {
+    unit.itemShortCut = 0;  // no item, no hot key
     Toolkit().ShowMessage("Item wasn't assigned !");
+  }
+}
+
+TShortCut MenuItemShortCut() {
+  return unit.itemShortCut;
 }
 
 void InitializeVeltraneExpert() {

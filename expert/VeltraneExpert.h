@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/ShortCut.h"
 #include "platform/ToolsAPI.h"
 
 namespace veltrane {
@@ -28,6 +29,10 @@ class TMyExpert final : public TIExpert {
 
 // Changes the hot key of the inserted menu item at once; the caller stores it.
 void SetShortCut(int ShortCut);
+
+// The hot key in force: the one the menu item was inserted with, or the last one SetShortCut
+// gave it; 0 when no item was inserted or it has no hot key.
+TShortCut MenuItemShortCut();
 
 // The unit's initialization and finalization; the finalization frees the windows and removes
 // the menu item, once.

@@ -196,7 +196,7 @@ bool MemoryHost::PressShortCut(int shortCut) {
                 }));
 }
 
-void MemoryHost::OnOpenFile(std::function<void(const std::string&)> notice) {
+void MemoryHost::OnOpenFile(std::function<void(const std::string&, bool)> notice) {
   state_->onOpenFile = std::move(notice);
 }
 

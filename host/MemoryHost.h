@@ -85,9 +85,9 @@ class MemoryHost final {
   // Chooses the first item with that (non-zero) shortcut; false when there is none.
   bool PressShortCut(int shortCut);
 
-  // What the add-in asks of the host: a file to open (OpenFile), whatever the result, and a
+  // What the add-in asks of the host: a file to open (OpenFile), with whether it opened, and a
   // module's source brought to front (ShowSource), when it succeeds.
-  void OnOpenFile(std::function<void(const std::string& path)> notice);
+  void OnOpenFile(std::function<void(const std::string& path, bool opened)> notice);
   void OnShowSource(std::function<void(const std::string& path)> notice);
 
   // Faults for tests.

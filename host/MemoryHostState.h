@@ -41,6 +41,8 @@ struct ProjectEntry {
 };
 
 using Notice = std::function<void(const std::string& path)>;
+// Whether the file asked for was opened.
+using OpenNotice = std::function<void(const std::string& path, bool opened)>;
 
 struct HostState {
   std::vector<std::shared_ptr<Document>> documents;  // in opening order
@@ -54,7 +56,7 @@ struct HostState {
   std::optional<int> failReadsAfter;
   int getTextRequests = 0;
   int liveInterfaces = 0;
-  Notice onOpenFile;
+  OpenNotice onOpenFile;
   Notice onShowSource;
 
   std::shared_ptr<Document> Find(const std::string& path) const;

@@ -25,10 +25,12 @@ class ToolServices final : public TIToolServices {
     return state_->Find(FileName) != nullptr;
   }
 
+  // A file that cannot be read opens nothing and leaves the current file as it was.
   bool OpenFile(const std::string& FileName) override {
-    if (state_->onOpenFile) state_->onOpenFile(FileName);
     std::string err;
-    return OpenFromDisk(*state_, FileName, &err);
+    const bool opened = OpenFromDisk(*state_, FileName, &err);
+    if (state_->onOpenFile) state_->onOpenFile(FileName, opened);
+    return opened;
   }
 
   bool EnumProjectUnits(const TProjectEnumProc& Proc, void* Param) override {

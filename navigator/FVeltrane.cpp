@@ -36,6 +36,17 @@ constexpr int kEntryVclSource = 8;
 constexpr int kEntryClosestRoutine = 9;
 constexpr int kEntryPreviouslyFocused = 10;
 
+// The caption when neither a project nor a file names the window, and the one it was designed
+// with.
+constexpr const char* kPlainCaption = "Veltrane";
+// The form was designed on a screen whose vertical scroll bar is 16 pixels wide.
+constexpr int kDesignScrollBarWidth = 16;
+
+// The tool panel floats over the tree's right edge, clear of its scroll bar.
+int ToolPanelLeft(int formWidth, int panelWidth, int scrollBarWidth) {
+  return formWidth - panelWidth - scrollBarWidth - 5;
+}
+
 // The least line count at which an unchanged buffer keeps the tree, by compareOption.
 std::optional<std::size_t> CompareFrom(int option) {
   switch (option) {
@@ -72,6 +83,7 @@ TVeltraneForm::~TVeltraneForm() {
 }
 
 void TVeltraneForm::InitializeComponents() {
+  Caption = kPlainCaption;
   Width = 528;
   Height = 396;
   ClientWidth = 528;
@@ -118,6 +130,7 @@ void TVeltraneForm::InitializeComponents() {
   PAToolButtons.Width = 31;
   PAToolButtons.Height = 228;
   PAToolButtons.Top = 22;
+  PAToolButtons.Left = ToolPanelLeft(Width, PAToolButtons.Width, kDesignScrollBarWidth);
   PAToolButtons.BorderWidth = 3;
   TBButtons.SetParent(&PAToolButtons);
   TBButtons.Flat = true;
@@ -228,7 +241,7 @@ void TVeltraneForm::FormShow(TObject*) {
   Caption += ExtractFileName(GetIDEProjectName());
   Caption += " - ";
   Caption += ExtractFileName(GetIDECurrentFileName());
-  if (Caption == "  - ") Caption = "Veltrane";
+  if (Caption == "  - ") Caption = kPlainCaption;
 
   TextLines lines = GetIDEBufferLines();
   if (!lines.empty()) {
@@ -259,7 +272,7 @@ void TVeltraneForm::FormShow(TObject*) {
 
   PAToolButtons.Visible = options.CBToolBar.Checked();
   if (!PAToolButtons.Visible) return;
-  PAToolButtons.Left = Width - PAToolButtons.Width - Toolkit().ScrollBarWidth() - 5;
+  PAToolButtons.Left = ToolPanelLeft(Width, PAToolButtons.Width, Toolkit().ScrollBarWidth());
   EnableToolButtons();
 }
 

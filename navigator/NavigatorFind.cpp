@@ -102,34 +102,29 @@ void TVeltraneForm::RefilterAfterTreeChange() {
   if (FFinding && !FFindText.empty()) Refilter(false);
 }
 
+// Only the rows shown are landed on. A selection that is none of them moves as no selection
+// does: End to the last row, every other key to the first.
 void TVeltraneForm::MoveAmongFindRows(int key) {
   const int count = static_cast<int>(FFindRows.size());
   if (count == 0) return;
-  int at = 0;
-  for (int k = 0; k < count; ++k) {
+  int at = -1;
+  for (int k = 0; k < count && at < 0; ++k) {
     if (FFindRows[static_cast<std::size_t>(k)].node == TreeView.Selected()) at = k;
   }
-  switch (key) {
-    case VK_UP:
-      at = std::max(at - 1, 0);
-      break;
-    case VK_DOWN:
-      at = std::min(at + 1, count - 1);
-      break;
-    case VK_HOME:
-      at = 0;
-      break;
-    case VK_END:
-      at = count - 1;
-      break;
-    case VK_PRIOR:
-      at = std::max(at - TreeView.PageRows(), 0);
-      break;
-    case VK_NEXT:
-      at = std::min(at + TreeView.PageRows(), count - 1);
-      break;
-    default:
-      return;
+  if (at < 0) {
+    at = key == VK_END ? count - 1 : 0;
+  } else if (key == VK_UP) {
+    at = std::max(at - 1, 0);
+  } else if (key == VK_DOWN) {
+    at = std::min(at + 1, count - 1);
+  } else if (key == VK_HOME) {
+    at = 0;
+  } else if (key == VK_END) {
+    at = count - 1;
+  } else if (key == VK_PRIOR) {
+    at = std::max(at - TreeView.PageRows(), 0);
+  } else if (key == VK_NEXT) {
+    at = std::min(at + TreeView.PageRows(), count - 1);
   }
   TreeView.SetSelected(FFindRows[static_cast<std::size_t>(at)].node);
   if (OnFindChanged) OnFindChanged();
@@ -171,7 +166,13 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
     case VK_END:
     case VK_PRIOR:
     case VK_NEXT:
-      if (FFindText.empty()) return;
+      if (FFindText.empty()) {
+        // The rows are the tree's shown nodes, which the tree moves among; a selected node
+        // hidden below a collapsed one is none of them.
+        if (TreeView.Selected() && !TTreeView::IsVisible(*TreeView.Selected()))
+          TreeView.SetSelected(nullptr);
+        return;
+      }
       Key = 0;
       MoveAmongFindRows(key);
       return;

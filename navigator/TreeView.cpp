@@ -12,6 +12,24 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The keys that move the selection or expand and collapse.
+bool IsNavigationKey(int key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_BACK:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TTreeView::TTreeView(std::string name) : TControl(std::move(name)) {
@@ -90,6 +108,13 @@ OutlineNode* TTreeView::PrevVisible(const OutlineNode* node) {
   return prev;
 }
 
+bool TTreeView::IsVisible(const OutlineNode& node) {
+  for (const OutlineNode* parent = node.Parent(); parent; parent = parent->Parent()) {
+    if (!parent->Expanded()) return false;
+  }
+  return true;
+}
+
 int TTreeView::PageRows() const {
   const int rows = Height / kRowHeight;
   return rows > 1 ? rows - 1 : 1;
@@ -122,11 +147,9 @@ void TTreeView::DblClick() {
 
 void TTreeView::DefaultKey(int key) {
   OutlineNode* node = selected_;
+  // With nothing to move from, End lands on the last row and every other move on the first.
   if (!node) {
-    if (key == VK_END)
-      SelectAndShow(LastVisible());
-    else if (key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_PRIOR || key == VK_NEXT)
-      SelectAndShow(FirstVisible());
+    if (IsNavigationKey(key)) SelectAndShow(key == VK_END ? LastVisible() : FirstVisible());
     return;
   }
   switch (key) {

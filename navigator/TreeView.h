@@ -61,6 +61,8 @@ class TTreeView final : public TControl {
   OutlineNode* LastVisible() const;
   static OutlineNode* NextVisible(const OutlineNode* node);
   static OutlineNode* PrevVisible(const OutlineNode* node);
+  // Whether the node is one of those rows: every ancestor is expanded.
+  static bool IsVisible(const OutlineNode& node);
 
   // How many rows a page holds, for PageUp and PageDown.
   int PageRows() const;

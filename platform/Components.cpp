@@ -77,19 +77,38 @@ TComponent* FindControl(const TWinControl& parent, std::string_view name) {
 
 }  // namespace
 
-int TForm::HelpContextOf(const TControl* focused) const {
-  for (const TControl* control = focused; control; control = control->Parent()) {
-    if (control->HelpContext != 0) return control->HelpContext;
-  }
-  return HelpContext;
-}
-
 TComponent* TForm::FindComponent(std::string_view name) const {
   if (TComponent* found = FindControl(*this, name)) return found;
   for (TComponent* component : components_) {
     if (component->Name == name) return component;
   }
   return nullptr;
+}
+
+void TListView::KeyDown(int& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (IsEditing()) return;
+  const int last = static_cast<int>(Items.size()) - 1;
+  const bool selected = RowAt(ItemIndex) != nullptr;
+  int row = 0;
+  switch (Key) {
+    case VK_UP:
+      row = selected ? std::max(ItemIndex - 1, 0) : 0;
+      break;
+    case VK_DOWN:
+      row = selected ? std::min(ItemIndex + 1, last) : 0;
+      break;
+    case VK_HOME:
+      row = 0;
+      break;
+    case VK_END:
+      row = last;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  if (last >= 0) ItemIndex = row;
 }
 
 bool TListView::EditCaption(int row) {

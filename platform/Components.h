@@ -240,6 +240,12 @@ class TListView : public TControl {
   TKeyEvent OnKeyDown;
   TListItem* Selected() { return RowAt(ItemIndex); }
 
+  // A key as the toolkit delivers it: OnKeyDown first, then the list's own keys: Up and Down
+  // move the selection by one row, stopping at the ends, Home and End go to the first and last
+  // row; with no row selected End selects the last and the others the first. Key is 0 when the
+  // list took it. While a caption is edited in place the keys are the edit's.
+  void KeyDown(int& Key, TShiftState Shift);
+
   // Editing a row's caption in place, as the user starts it or EditCaption does; it ends with
   // the text typed (EndEdit) or without a change (CancelEdit). Whoever replaces the rows ends it.
   bool IsEditing() const { return editing_ >= 0 && editing_ < static_cast<int>(Items.size()); }
@@ -316,6 +322,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TNotifyEvent OnDeactivate;
+  // A key that the focused control left to the form; a handler that takes it sets Key to 0.
+  TKeyEvent OnKeyDown;
 
   // The control of that name among the form's controls, at any depth, or one of the components
   // the form holds beside them; none when there is none.
@@ -329,9 +337,6 @@ class TForm : public TWinControl {
 
   TModalResult ShowModal() { return Toolkit().ShowModal(*this); }
   void Close() { Toolkit().CloseForm(*this); }
-  // What F1 asks help for: the focused control's context, else its nearest holder's that has
-  // one, else the form's.
-  int HelpContextOf(const TControl* focused) const;
 
  private:
   std::vector<TComponent*> components_;

@@ -57,17 +57,23 @@ std::string RegistryKeyPath(RegistryRoot root, std::string_view key) {
   return std::string(RegistryRootName(root)) + "\\" + std::string(key);
 }
 
-bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
+bool TRegistry::OpenKey(std::string_view key, bool canCreate, std::string* err) {
   CloseKey();
   RegistryStoreLocation store = RegistryStore(RootKey);
   const std::string path = RegistryKeyPath(RootKey, key);
 
-  // As the toolkit's registry, OpenKey answers only whether the key opened; the reason stays here.
+  // As the toolkit's registry, OpenKey answers whether the key opened; why not is told only to
+  // a caller who asks.
+  std::string why;
+  auto fail = [err](std::string reason) {
+    if (err) *err = std::move(reason);
+    return false;
+  };
   RegistryDocument document;
-  std::string err;
-  if (!ReadStoreFile(store.path, &document, &err)) return false;
+  if (!ReadStoreFile(store.path, &document, &why)) return fail(std::move(why));
   if (!document.HasKey(path)) {
-    if (!canCreate || !store.writable) return false;
+    if (!canCreate) return fail(store.path + ": no key " + path);
+    if (!store.writable) return fail(store.path + ": read-only, cannot create " + path);
     const bool created = UpdateStoreFile(
         store.path,
         [&](RegistryDocument& current) {
@@ -75,10 +81,11 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
           current.AddKey(path);
           return true;
         },
-        &document, &err);
-    if (!created) return false;
+        &document, &why);
+    if (!created) return fail(std::move(why));
   }
-  writable_ = store.writable && CheckStoreWritable(store.path, &err);
+  writable_ = store.writable && CheckStoreWritable(store.path, &why);
+  if (!writable_) whyNotWritable_ = store.writable ? std::move(why) : store.path + ": read-only";
   document_ = std::move(document);
   store_ = std::move(store);
   keyPath_ = std::move(path);
@@ -106,6 +113,7 @@ bool TRegistry::CloseKey(std::string* err) {
   }
   open_ = false;
   writable_ = false;
+  whyNotWritable_.clear();
   keyPath_.clear();
   document_ = RegistryDocument();
   pending_.clear();
@@ -147,8 +155,11 @@ std::vector<RegistryStringValue> TRegistry::ReadStringValues() const {
   return values;
 }
 
-bool TRegistry::Write(std::string_view name, const RegistryValue& value) {
-  if (!open_ || !writable_) return false;
+bool TRegistry::Write(std::string_view name, const RegistryValue& value, std::string* err) {
+  if (!open_ || !writable_) {
+    if (err) *err = open_ ? whyNotWritable_ : "no key is open";
+    return false;
+  }
   document_.SetValue(keyPath_, name, value);
   const auto written = std::find_if(pending_.begin(), pending_.end(), [name](const auto& write) {
     return SameText(write.name, name);
@@ -160,16 +171,16 @@ bool TRegistry::Write(std::string_view name, const RegistryValue& value) {
   return true;
 }
 
-bool TRegistry::WriteBool(std::string_view name, bool value) {
-  return Write(name, RegistryValue::Dword(value ? 1 : 0));
+bool TRegistry::WriteBool(std::string_view name, bool value, std::string* err) {
+  return Write(name, RegistryValue::Dword(value ? 1 : 0), err);
 }
 
-bool TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
-  return Write(name, RegistryValue::Dword(static_cast<std::uint32_t>(value)));
+bool TRegistry::WriteInteger(std::string_view name, std::int32_t value, std::string* err) {
+  return Write(name, RegistryValue::Dword(static_cast<std::uint32_t>(value)), err);
 }
 
-bool TRegistry::WriteString(std::string_view name, std::string_view value) {
-  return Write(name, RegistryValue::String(std::string(value)));
+bool TRegistry::WriteString(std::string_view name, std::string_view value, std::string* err) {
+  return Write(name, RegistryValue::String(std::string(value)), err);
 }
 
 }  // namespace veltrane

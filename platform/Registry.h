@@ -55,8 +55,8 @@ class TRegistry final {
   // Opens a key below RootKey ("Software\Veltrane"; a leading "\" is allowed), closing the open
   // one first (call CloseKey to learn whether its writes were stored). With canCreate a missing
   // key is created in the store at once. Fails when the store cannot be parsed, when the key is
-  // missing and may not or cannot be created.
-  bool OpenKey(std::string_view key, bool canCreate);
+  // missing and may not or cannot be created; then "PATH: why" goes to *err when given.
+  bool OpenKey(std::string_view key, bool canCreate, std::string* err = nullptr);
   // Stores the open key's writes: the store is read again under its lock, these values are
   // set in it, the values others wrote meanwhile stay. False, with "PATH: why" in *err when
   // given, when they could not be stored; the store is then as it was.
@@ -73,17 +73,19 @@ class TRegistry final {
   std::vector<RegistryStringValue> ReadStringValues() const;
 
   // True when the value is taken for storing at CloseKey; false with no open key or a store
-  // that may not be written (the machine's, or one its owner made read-only).
-  bool WriteBool(std::string_view name, bool value);
-  bool WriteInteger(std::string_view name, std::int32_t value);
-  bool WriteString(std::string_view name, std::string_view value);
+  // that may not be written (the machine's, or one its owner made read-only), saying why in
+  // *err when given.
+  bool WriteBool(std::string_view name, bool value, std::string* err = nullptr);
+  bool WriteInteger(std::string_view name, std::int32_t value, std::string* err = nullptr);
+  bool WriteString(std::string_view name, std::string_view value, std::string* err = nullptr);
 
  private:
   const RegistryValue* Find(std::string_view name) const;
-  bool Write(std::string_view name, const RegistryValue& value);
+  bool Write(std::string_view name, const RegistryValue& value, std::string* err);
 
   bool open_ = false;
   bool writable_ = false;
+  std::string whyNotWritable_;  // "PATH: why", while an open key may not be written
   RegistryStoreLocation store_;
   std::string keyPath_;                      // full path, root included
   RegistryDocument document_;                // the store as of the open, with the writes since

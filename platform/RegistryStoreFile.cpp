@@ -110,8 +110,7 @@ bool LockStore(const std::string& target, StoreLock* held, std::string* err) {
       return false;
     }
   }
-  const std::filesystem::path file(target);
-  const std::string directory = file.has_parent_path() ? file.parent_path().string() : ".";
+  const std::string directory = DirectoryOf(target);
   held->directory = FileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!held->directory.ok()) {
     *err = SystemError(directory, "cannot open");

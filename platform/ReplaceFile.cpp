@@ -52,10 +52,8 @@ std::string SystemError(const std::string& path, const char* what) {
 // writer's file is young and its process exists, so it stays. The name of older versions,
 // "<base>.tmp", has no process number and goes by its age alone.
 void RemoveStaleTemporaries(const std::string& target) {
-  const std::filesystem::path file(target);
-  const std::string directory = file.has_parent_path() ? file.parent_path().string() : ".";
-  const std::string base = file.filename().string();
-  DIR* dir = ::opendir(directory.c_str());
+  const std::string base = std::filesystem::path(target).filename().string();
+  DIR* dir = ::opendir(DirectoryOf(target).c_str());
   if (!dir) return;
   const auto now = std::chrono::system_clock::now();
   while (const dirent* entry = ::readdir(dir)) {
@@ -84,23 +82,33 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool ReplaceFile(const std::string& target, std::string_view text, const struct stat* old,
-                 std::string* err) {
-  // A fresh name each time, created exclusively: nothing someone put in the folder, a link or a
-  // FIFO, is ever written through, and no other writer's file is touched.
-  std::string temporary;
+std::string DirectoryOf(const std::string& file) {
+  const std::filesystem::path path(file);
+  return path.has_parent_path() ? path.parent_path().string() : ".";
+}
+
+// A fresh name each time, created exclusively: nothing someone put in the folder, a link or a
+// FIFO, is ever written through, and no other writer's file is touched.
+FileDescriptor CreateFileBeside(const std::string& target, std::string_view kind, mode_t mode,
+                                std::string* name, std::string* err) {
   FileDescriptor fd;
   for (int attempt = 0; attempt < 8 && !fd.ok(); ++attempt) {
-    temporary = target;
-    temporary.append(".tmp.").append(std::to_string(::getpid())).append(".").append(RandomSuffix());
+    *name = target;
+    name->append(".").append(kind).append(".").append(std::to_string(::getpid()));
+    name->append(".").append(RandomSuffix());
     fd = FileDescriptor(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.ok() && errno != EEXIST) break;
   }
-  if (!fd.ok()) {
-    *err = SystemError(temporary, "cannot create");
-    return false;
-  }
+  if (!fd.ok()) *err = SystemError(DirectoryOf(target), "cannot create a temporary file there");
+  return fd;
+}
+
+bool ReplaceFile(const std::string& target, std::string_view text, const struct stat* old,
+                 std::string* err) {
+  std::string temporary;
+  FileDescriptor fd = CreateFileBeside(target, "tmp", 0666, &temporary, err);
+  if (!fd.ok()) return false;
   auto fail = [&](const std::string& path, const char* what) {
     *err = SystemError(path, what);
     ::unlink(temporary.c_str());
@@ -116,9 +124,7 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
     return fail(temporary, "cannot write");
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(target, "cannot replace");
   // The rename itself lasts only once the directory is synced.
-  const std::filesystem::path file(target);
-  const std::string directory = file.has_parent_path() ? file.parent_path().string() : ".";
-  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) (void)::fsync(dir.get());
   return true;
 }

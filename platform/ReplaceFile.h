@@ -38,6 +38,15 @@ std::string SystemError(const std::string& path, const char* what);
 // Writes all of bytes, going on after interruptions; false on a write error.
 [[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
 
+// The directory part of a file's path, "." for a bare name.
+std::string DirectoryOf(const std::string& file);
+
+// Creates "<target>.<kind>.<pid>.<random>" beside target, exclusively and never through a link,
+// with mode (less the umask); its name goes to *name. Not ok, with "DIR: cannot create a
+// temporary file there: why" in *err, when the directory refuses it.
+FileDescriptor CreateFileBeside(const std::string& target, std::string_view kind, mode_t mode,
+                                std::string* name, std::string* err);
+
 // Replaces target by a file holding text: a temporary file of a fresh name beside it, created
 // exclusively, given old's owner (where the process may) and mode, synced, renamed over target,
 // and the directory synced. old is the file being replaced, or none for a new one (whose mode

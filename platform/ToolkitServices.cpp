@@ -57,9 +57,4 @@ void SetToolkit(ToolkitServices* toolkit) {
   gToolkit = toolkit;
 }
 
-std::string HelpNotInstalledText(const std::string& helpFile, int context) {
-  return "The help file \"" + helpFile + "\" is not installed (help context " +
-         std::to_string(context) + ").";
-}
-
 }  // namespace veltrane

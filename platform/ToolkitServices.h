@@ -32,8 +32,7 @@ class ToolkitServices {
   // The text entered, or defaultText when the user cancels.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt,
                                const std::string& defaultText) = 0;
-  // Help at a context of a help file. No help file is installed on this platform, so an
-  // implementation tells the user so (HelpNotInstalledText).
+  // Help at a context of a help file: the topic of that context.
   virtual void HelpContext(const std::string& helpFile, int context) = 0;
 
   // Shows the form modally: its OnShow runs, the user works in it until it is closed, its
@@ -60,8 +59,5 @@ class ToolkitServices {
 // default text, zero.
 ToolkitServices& Toolkit();
 void SetToolkit(ToolkitServices* toolkit);
-
-// "The help file "Veltrane.hlp" is not installed (help context 60)."
-std::string HelpNotInstalledText(const std::string& helpFile, int context);
 
 }  // namespace veltrane

@@ -45,6 +45,9 @@ void TVeltraneOptions::ConnectEvents() {
     rb->OnClick = [this](TObject* sender) { RBParseAlwaysClick(sender); };
   Button1.OnClick = [this](TObject* sender) { Button1Click(sender); };
   BBHelp.OnClick = [this](TObject* sender) { BBHelpClick(sender); };
+  OnKeyDown = [this](TObject* sender, int& key, TShiftState shift) {
+    FormKeyDown(sender, key, shift);
+  };
   BUAdd.OnClick = [this](TObject* sender) { BUAddClick(sender); };
   LVLocalLibs.OnDblClick = [this](TObject* sender) { LVLocalLibsDblClick(sender); };
   LVLocalLibs.OnKeyDown = [this](TObject* sender, int& key, TShiftState shift) {
@@ -109,6 +112,12 @@ void TVeltraneOptions::RBParseAlwaysClick(TObject* Sender) {
 
 void TVeltraneOptions::BBHelpClick(TObject*) {
   Toolkit().HelpContext(HelpFile, HelpContext);
+}
+
+void TVeltraneOptions::FormKeyDown(TObject* Sender, int& Key, TShiftState Shift) {
+  if (Key != VK_F1 || Shift != 0) return;
+  Key = 0;
+  BBHelpClick(Sender);
 }
 
 void TVeltraneOptions::Button1Click(TObject*) {

@@ -54,6 +54,8 @@ class TVeltraneOptions final : public TForm, public ParserSettings {
   void EDPathChange(TObject* Sender);
   void RBParseAlwaysClick(TObject* Sender);  // for all five re-parse choices
   void BBHelpClick(TObject* Sender);
+  // F1, without Shift, Ctrl or Alt, asks for help as the help button does.
+  void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
   // OK: applies the hot key, marks the options changed, stores every setting and closes; the
   // dialog stays open when the hot key does not parse or the store fails.
   void Button1Click(TObject* Sender);

@@ -1,4 +1,5 @@
 // Loading and storing the settings under HKEY_CURRENT_USER\Software\Veltrane.
+#include <string>
 #include <utility>
 
 #include "platform/AsciiText.h"
@@ -7,6 +8,16 @@
 #include "settings/SettingsTable.h"
 
 namespace veltrane {
+
+namespace {
+
+// The box's fixed text, and on a second line which store failed and why, so that the user can
+// mend the file.
+void TellStoreFailure(const char* text, const std::string& why) {
+  Toolkit().ShowMessage(why.empty() ? std::string(text) : text + ("\n" + why));
+}
+
+}  // namespace
 
 const TButtonControl* TVeltraneOptions::BoolHolder(SettingId id) const {
   switch (id) {
@@ -85,8 +96,8 @@ void TVeltraneOptions::DetectStandardVclPaths() {
 void TVeltraneOptions::LoadSettings() {
   DetectStandardVclPaths();
   TRegistry reg;
-  if (!reg.OpenKey(kOptionsKey, true))
-    Toolkit().ShowMessage("Registry Access Failed : Software\\Veltrane");
+  if (std::string why; !reg.OpenKey(kOptionsKey, true, &why))
+    TellStoreFailure("Registry Access Failed : Software\\Veltrane", why);
   for (const SettingEntry& setting : kSettings) {
     switch (setting.type) {
       case SettingType::kBool:
@@ -174,25 +185,27 @@ void TVeltraneOptions::Apply(SettingId id, const SettingValue& value) {
 bool TVeltraneOptions::SaveSettings() {
   LVToLLString();
   TRegistry reg;
-  bool stored = reg.OpenKey(kOptionsKey, true);
+  std::string why;
+  bool stored = reg.OpenKey(kOptionsKey, true, &why);
   for (const SettingEntry& setting : kSettings) {
     if (!stored) break;
     const SettingValue value = Current(setting.id);
     switch (setting.type) {
       case SettingType::kBool:
-        stored = reg.WriteBool(setting.name, std::get<bool>(value));
+        stored = reg.WriteBool(setting.name, std::get<bool>(value), &why);
         break;
       case SettingType::kInteger:
-        stored = reg.WriteInteger(setting.name, std::get<int>(value));
+        stored = reg.WriteInteger(setting.name, std::get<int>(value), &why);
         break;
       case SettingType::kString:
-        stored = reg.WriteString(setting.name, std::get<std::string>(value));
+        stored = reg.WriteString(setting.name, std::get<std::string>(value), &why);
         break;
     }
   }
-  const bool committed = reg.CloseKey();
+  // An open key refuses every write or none, so after a refusal nothing waits to be stored.
+  const bool committed = stored ? reg.CloseKey(&why) : reg.CloseKey();
   stored = stored && committed;
-  if (!stored) Toolkit().ShowMessage("Registry Access Fail : Software\\Veltrane");
+  if (!stored) TellStoreFailure("Registry Access Fail : Software\\Veltrane", why);
   return stored;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ui/KeyCodes.h"
 #include "ui/QtConvert.h"
 
 namespace veltrane::ui {
@@ -58,8 +59,17 @@ void FormWindow::showEvent(QShowEvent* event) {
   activateWindow();
 }
 
-// Escape clicks the cancel button, and does nothing in a form without one.
+// A key that the focused widget left goes to the form's handler; then Escape clicks the cancel
+// button, and does nothing in a form without one.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (int key = VirtualKey(*event); key != 0 && form_.OnKeyDown) {
+    const TShiftState shift = ShiftState(event->modifiers());
+    Dispatch([&] { form_.OnKeyDown(&form_, key, shift); });
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+  }
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     if (TButton* cancel = CancelButton(form_)) Dispatch([cancel] { cancel->Click(); });
     event->accept();

@@ -36,6 +36,13 @@ NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
           [this] { Dispatch([this] { form_.SpeedButton1.Click(); }); });
 
   tree_ = new OutlineTreeView(form_.TreeView, *this, panel2_);
+  noMatch_ = new QLabel(tree_->viewport());
+  noMatch_->setObjectName(QStringLiteral("NoMatchNote"));
+  noMatch_->setTextFormat(Qt::PlainText);
+  noMatch_->setWordWrap(true);
+  noMatch_->setForegroundRole(QPalette::PlaceholderText);
+  noMatch_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  noMatch_->hide();
   toolPanel_ = new BevelPanel(panel2_);
   toolPanel_->raise();  // it floats over the tree
   for (TControl* control : form_.TBButtons.Controls()) {
@@ -73,6 +80,28 @@ void NavigatorWindow::ShowFind() {
   } else {
     tree_->ShowWholeTree();
   }
+  // The matched characters follow the find text, which the rows' model knows nothing of: when
+  // the same rows stay, nothing else would repaint them.
+  tree_->viewport()->update();
+  ShowNoMatch();
+}
+
+// At the top of the tree, clear of the tool panel that floats over its right side.
+void NavigatorWindow::ShowNoMatch() {
+  const bool none = form_.Finding() && !form_.FindText().empty() && form_.FindRows().empty();
+  if (none) {
+    noMatch_->setText(
+        QStringLiteral("No match for \u201C%1\u201D").arg(ToQString(form_.FindText())));
+    constexpr int kMargin = 8;
+    int right = tree_->viewport()->width() - kMargin;
+    if (form_.PAToolButtons.Visible)
+      right = std::min(
+          right,
+          tree_->viewport()->mapFrom(panel2_, QPoint(form_.PAToolButtons.Left, 0)).x() - kMargin);
+    const int width = std::max(right - kMargin, 0);
+    noMatch_->setGeometry(kMargin, kMargin, width, noMatch_->heightForWidth(width));
+  }
+  noMatch_->setVisible(none);
 }
 
 QToolButton* NavigatorWindow::ToolButtonFor(const TToolButton& button) const {

@@ -27,6 +27,8 @@ class NavigatorWindow final : public FormWindow {
   const std::vector<QToolButton*>& ToolButtons() const { return buttons_; }
   QToolButton* ToolButtonFor(const TToolButton& button) const;
   QWidget& ToolPanel() const { return *toolPanel_; }
+  // Over the tree while the find text matches nothing.
+  QLabel& NoMatchNote() const { return *noMatch_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +37,7 @@ class NavigatorWindow final : public FormWindow {
   void PaintTitle(QPainter& painter);
   // While finding with a text, the tree shows the rows found; else the whole tree.
   void ShowFind();
+  void ShowNoMatch();
   void Place();
   void ShowToolPanel();
 
@@ -46,6 +49,7 @@ class NavigatorWindow final : public FormWindow {
   BevelPanel* panel3_;
   CloseButton* speedButton1_;
   OutlineTreeView* tree_;
+  QLabel* noMatch_;
   BevelPanel* toolPanel_;
   std::vector<QToolButton*> buttons_;
   std::vector<TToolButton*> components_;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,15 +240,6 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return FormWindow::eventFilter(watched, event);
-}
-
-void OptionsWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    Toolkit().HelpContext(form_.HelpFile, form_.HelpContextOf(ControlOf(focusWidget())));
-    event->accept();
-    return;
-  }
-  FormWindow::keyPressEvent(event);
 }
 
 }  // namespace veltrane::ui

@@ -27,8 +27,6 @@ class OptionsWindow final : public FormWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // F1: help at the focused control's help context, or its nearest parent's.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Binding {

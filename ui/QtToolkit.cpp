@@ -15,6 +15,7 @@
 
 #include "platform/SoftAssert.h"
 #include "ui/FormWindow.h"
+#include "ui/HelpWindow.h"
 #include "ui/QtConvert.h"
 
 namespace veltrane::ui {
@@ -132,11 +133,10 @@ std::string QtToolkit::InputBox(const std::string& caption, const std::string& p
   return dialog.textValue().toStdString();
 }
 
-void QtToolkit::HelpContext(const std::string& helpFile, int context) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Help"),
-                  ToQMultiLine(HelpNotInstalledText(helpFile, context)), QMessageBox::Ok,
-                  BoxParent());
-  RunDialog(box);
+// The add-in has one help file, whose topics the window holds.
+void QtToolkit::HelpContext(const std::string&, int context) {
+  if (!help_) help_ = std::make_unique<HelpWindow>();
+  help_->ShowTopic(context);
 }
 
 TModalResult QtToolkit::ShowModal(TForm& form) {

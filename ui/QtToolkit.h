@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/ToolkitServices.h"
@@ -14,6 +15,7 @@ class QWidget;
 namespace veltrane::ui {
 
 class FormWindow;
+class HelpWindow;
 
 class QtToolkit : public ToolkitServices {
  public:
@@ -39,6 +41,8 @@ class QtToolkit : public ToolkitServices {
 
   // The window of a form in its modal run, or none.
   FormWindow* WindowOf(const TForm& form) const;
+  // The help window, once help was asked for; none before.
+  HelpWindow* Help() const { return help_.get(); }
 
  protected:
   // Runs a box or a form's window until it closes, then gives the focus back to its owner; the
@@ -59,6 +63,7 @@ class QtToolkit : public ToolkitServices {
     FormWindow* window;
   };
   std::vector<Run> runs_;
+  std::unique_ptr<HelpWindow> help_;
   int hintHidePause_ = 2500;
 };
 

@@ -143,11 +143,12 @@ void ReportListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   if (editor == editor_) runner_.Dispatch([this] { list_.CancelEdit(); });
 }
 
+// The list's handler and its own row keys first; what they leave is Qt's.
 void ReportListView::keyPressEvent(QKeyEvent* event) {
   int key = VirtualKey(*event);
-  if (key != 0 && list_.OnKeyDown) {
+  if (key != 0) {
     const TShiftState shift = ShiftState(event->modifiers());
-    runner_.Dispatch([&] { list_.OnKeyDown(&list_, key, shift); });
+    runner_.Dispatch([&] { list_.KeyDown(key, shift); });
     if (key == 0) {
       event->accept();
       return;

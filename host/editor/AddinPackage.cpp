@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "host/editor/PackageFile.h"
 #include "platform/runtime/HostRuntime.h"
 
 namespace veltrane::hosteditor {
@@ -40,6 +41,11 @@ bool AddinPackage::Load(const std::string& path, std::string* err) {
     if (err) *err = path + ": " + why;
     return false;
   };
+  // The loader maps whatever the file claims to hold; a cut file must not reach it.
+  if (std::string why; !CheckPackageFile(path, &why)) {
+    if (err) *err = std::move(why);
+    return false;
+  }
   ::dlerror();
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

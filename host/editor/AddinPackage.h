@@ -15,9 +15,10 @@ class AddinPackage final {
   AddinPackage(const AddinPackage&) = delete;
   AddinPackage& operator=(const AddinPackage&) = delete;
 
-  // The host's ToolServices must be set first. False, with "PATH: why" in *err, when the package
-  // cannot be loaded, lacks an entry point, fails in Initialize or Register, or registers no
-  // add-in object; it is then unloaded again.
+  // The host's ToolServices must be set first. False, with "PATH: why" in *err, when the file is
+  // no sound shared object (checked before it is mapped), the package cannot be loaded, lacks an
+  // entry point, fails in Initialize or Register, or registers no add-in object; it is then
+  // unloaded again.
   [[nodiscard]] bool Load(const std::string& path, std::string* err);
   // Does nothing when no package is loaded.
   void Unload();

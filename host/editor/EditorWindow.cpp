@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -37,8 +38,6 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-constexpr const char* kSourceFilter =
-    "Pascal sources (*.pas *.pp *.inc *.dpr *.lpr *.dpk);;All files (*)";
 constexpr const char* kProjectFilter = "Projects (*.dpr *.lpr);;All files (*)";
 
 }  // namespace
@@ -90,11 +89,16 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
     if (SourceEditor* editor = CurrentEditor()) editor->setFocus();
   });
 
+  // Bold and dark red, to be seen at a glance: what the file on disk no longer allows.
+  fileStateLabel_ = new QLabel(this);
+  fileStateLabel_->setObjectName("FileStateLabel");
+  fileStateLabel_->setStyleSheet("QLabel { color: #a00000; font-weight: bold; padding: 0 8px; }");
   cursorLabel_ = new QLabel(this);
   // Wide enough for any position, so that the status bar does not jump as the cursor moves.
   cursorLabel_->setMinimumWidth(
       cursorLabel_->fontMetrics().horizontalAdvance("Line 999999, Col 9999") + 8);
   encodingLabel_ = new QLabel(this);
+  statusBar()->addPermanentWidget(fileStateLabel_);
   statusBar()->addPermanentWidget(cursorLabel_);
   statusBar()->addPermanentWidget(encodingLabel_);
 
@@ -105,7 +109,7 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
     // The user chose a tab: it is the current file.
     noCurrent_ = false;
     UpdateTitle();
-    UpdateCursorLabel();
+    UpdateStatusLabels();
   });
 
   BuildMenus();
@@ -148,8 +152,10 @@ void EditorWindow::BuildMenus() {
   AddItem(file, "&Save", "FileSaveItem", QKeySequence::Save, [this] {
     if (SourceEditor* editor = CurrentEditor()) Save(editor);
   });
-  AddItem(file, "Save A&ll", "FileSaveAllItem", QKeySequence("Shift+Ctrl+S"),
-          [this] { SaveAll(); });
+  AddItem(file, "Save &As...", "FileSaveAsItem", QKeySequence("Shift+Ctrl+S"), [this] {
+    if (SourceEditor* editor = CurrentEditor()) SaveAs(editor);
+  });
+  AddItem(file, "Save A&ll", "FileSaveAllItem", QKeySequence("Ctrl+Alt+S"), [this] { SaveAll(); });
   AddItem(file, "&Close", "FileCloseItem", QKeySequence("Ctrl+F4"), [this] {
     if (SourceEditor* editor = CurrentEditor()) Close(editor);
   });
@@ -264,11 +270,10 @@ SourceEditor* EditorWindow::OpenBuffer(const std::string& name, std::string_view
 }
 
 void EditorWindow::AddTab(SourceEditor* editor) {
-  const int index = tabs_->addTab(editor, editor->DisplayName());
-  tabs_->setTabToolTip(index, Q(editor->FileName()));
+  tabs_->addTab(editor, editor->DisplayName());
   editor->SetReportedSize(reportedViewSize_);
   connect(editor, &QsciScintilla::modificationChanged, this, [this, editor] { UpdateTab(editor); });
-  connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateCursorLabel(); });
+  connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusLabels(); });
   for (const QAction* action : menuBar()->findChildren<QAction*>())
     editor->ReleaseKey(action->shortcut());
   UpdateTab(editor);
@@ -348,28 +353,72 @@ bool EditorWindow::Save(SourceEditor* editor) {
   const FileStamp onDisk = StampOf(editor->FileName());
   if (onDisk.exists && onDisk != editor->DiskStamp() && !prompts_.AskOverwrite(this, name))
     return false;
+  std::string err;
+  if (WriteTo(editor, editor->FileName(), &err)) {
+    Saved(editor);
+    return true;
+  }
+  if (!err.empty() && OfferSaveAs(name, err)) return SaveAs(editor);
+  return false;
+}
+
+bool EditorWindow::SaveAs(SourceEditor* editor) {
+  for (;;) {
+    const std::optional<QString> chosen = prompts_.AskSaveAsName(this, Q(editor->FileName()));
+    if (!chosen) return false;
+    const std::string fileName = KeyOf(chosen->toStdString());
+    std::string err;
+    if (SourceEditor* other = EditorOf(fileName); other && other != editor) {
+      // One file, one buffer: the other tab's text would no longer be what the file holds.
+      err = fileName + ": open in another tab; save or close it there";
+    } else if (WriteTo(editor, fileName, &err)) {
+      editor->Rename(fileName);
+      Saved(editor);
+      return true;
+    } else if (err.empty()) {
+      return false;
+    }
+    if (!OfferSaveAs(Q(ExtractFileName(fileName)), err)) return false;
+  }
+}
+
+bool EditorWindow::WriteTo(SourceEditor* editor, const std::string& path, std::string* err) {
+  // Refused before anything is asked or written: the user's word on the file, root's too.
+  if (!MayWriteFile(path, err)) return false;
   const std::string text = editor->Bytes();
   SourceEncoding encoding = editor->Encoding();
   std::optional<std::string> bytes = EncodeSource(text, encoding);
   if (!bytes) {
-    if (!prompts_.AskSaveAsUtf8(this, name, EncodingName(encoding))) return false;
+    if (!prompts_.AskSaveAsUtf8(this, editor->DisplayName(), EncodingName(encoding))) return false;
     encoding = SourceEncoding::Utf8;
     bytes = text;
   }
-  std::string err;
-  if (!SaveFileSafely(editor->FileName(), *bytes, &err)) {
-    prompts_.ShowError(
-        this,
-        QString("%1 was not saved: %2\nYour changes are still in the editor.").arg(name, Q(err)));
-    return false;
-  }
+  if (!SaveFileSafely(path, *bytes, err)) return false;
   editor->SetEncoding(encoding);
+  return true;
+}
+
+void EditorWindow::Saved(SourceEditor* editor) {
   editor->SetSavePoint();
   editor->SetDiskStamp(StampOf(editor->FileName()));
+  editor->SetDeletedOnDisk(false);
+  editor->CheckWritable();
   if (editor->FileName() == projectName_) ReadProject(*editor);
-  UpdateCursorLabel();
+  // A buffer that was not modified, only deleted on disk, sends no change of its modification.
+  UpdateTab(editor);
   ShowStatus(QString("Saved %1").arg(Q(editor->FileName())));
-  return true;
+}
+
+bool EditorWindow::OfferSaveAs(const QString& name, const std::string& err) {
+  // The failure may have met what the last look at the disk missed, a file made read-only since.
+  for (SourceEditor* editor : Editors()) {
+    editor->CheckWritable();
+    UpdateTab(editor);
+  }
+  return prompts_.OfferSaveAs(
+      this, QString("%1 was not saved:\n%2\n\nYour changes are still in the editor; Save As "
+                    "writes them to another file.")
+                .arg(name, Q(err)));
 }
 
 bool EditorWindow::SaveAll() {
@@ -423,15 +472,19 @@ void EditorWindow::CheckFilesOnDisk() {
   if (checkingDisk_) return;
   checkingDisk_ = true;
   for (SourceEditor* editor : Editors()) {
+    // A change of mode alone leaves the stamp as it was.
+    editor->CheckWritable();
+    UpdateTab(editor);
     const FileStamp now = StampOf(editor->FileName());
     if (now == editor->DiskStamp()) continue;
     // Asked once per change: a file kept as it is in the editor is not asked about again.
     editor->SetDiskStamp(now);
     // A file gone from the disk needs saving, whatever its buffer.
+    editor->SetDeletedOnDisk(!now.exists);
     UpdateTab(editor);
     if (!now.exists) {
       ShowStatus(
-          QString("%1 was deleted on disk; Save writes it again.").arg(Q(editor->FileName())));
+          QString("%1 was deleted on disk; Save writes it again.").arg(editor->DisplayName()));
       continue;
     }
     ShowEditor(editor);
@@ -518,28 +571,57 @@ void EditorWindow::ShowFindBar() {
   findText_->selectAll();
 }
 
+namespace {
+
+// What the tab and the title say of a file besides its name: "*" for what only the buffer holds,
+// then what the disk refuses or lost.
+QString Marks(const SourceEditor& editor) {
+  QString marks = editor.NeedsSaving() ? "*" : "";
+  if (editor.DeletedOnDisk())
+    marks += " (deleted)";
+  else if (!editor.ReadOnlyReason().empty())
+    marks += " (read-only)";
+  return marks;
+}
+
+}  // namespace
+
 void EditorWindow::UpdateTab(SourceEditor* editor) {
   const int index = tabs_->indexOf(editor);
   if (index < 0) return;
-  tabs_->setTabText(index, editor->DisplayName() + (editor->NeedsSaving() ? "*" : ""));
-  if (editor == CurrentEditor()) UpdateTitle();
+  tabs_->setTabText(index, editor->DisplayName() + Marks(*editor));
+  QString tip = Q(editor->FileName());
+  if (editor->DeletedOnDisk()) tip += "\nDeleted on disk by another program; Save writes it again.";
+  if (!editor->ReadOnlyReason().empty()) tip += "\n" + Q(editor->ReadOnlyReason());
+  tabs_->setTabToolTip(index, tip);
+  const bool marked = editor->DeletedOnDisk() || !editor->ReadOnlyReason().empty();
+  tabs_->tabBar()->setTabTextColor(index, marked ? QColor(0xA0, 0x00, 0x00) : QColor());
+  if (editor == CurrentEditor()) {
+    UpdateTitle();
+    UpdateStatusLabels();
+  }
 }
 
 void EditorWindow::UpdateTitle() {
   QString title = "veltrane-host";
   if (!projectName_.empty()) title += " - " + Q(ExtractFileName(projectName_));
   if (SourceEditor* editor = CurrentEditor())
-    title += " - " + editor->DisplayName() + (editor->NeedsSaving() ? "*" : "");
+    title += " - " + editor->DisplayName() + Marks(*editor);
   setWindowTitle(title);
 }
 
-void EditorWindow::UpdateCursorLabel() {
+void EditorWindow::UpdateStatusLabels() {
   SourceEditor* editor = CurrentEditor();
   if (!editor) {
+    fileStateLabel_->clear();
     cursorLabel_->clear();
     encodingLabel_->clear();
     return;
   }
+  fileStateLabel_->setText(editor->DeletedOnDisk()             ? "Deleted on disk"
+                           : !editor->ReadOnlyReason().empty() ? "Read-only"
+                                                               : QString());
+  fileStateLabel_->setToolTip(Q(editor->ReadOnlyReason()));
   const TEditPos cursor = editor->Cursor();
   cursorLabel_->setText(QString("Line %1, Col %2").arg(cursor.Line).arg(int{cursor.Col}));
   encodingLabel_->setText(EncodingName(editor->Encoding()));

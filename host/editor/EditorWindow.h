@@ -54,8 +54,12 @@ class EditorWindow final : public QMainWindow {
   // Brings the editor's tab to front and gives it the focus; false when it is not open here.
   bool ShowEditor(SourceEditor* editor);
 
-  // A failed save says why and leaves the buffer modified.
+  // A save that is refused (the file is read-only) or fails says why, writes nothing and offers
+  // Save As; the buffer keeps its changes.
   bool Save(SourceEditor* editor);
+  // Asks for a name and saves the buffer there, as safely as Save; the buffer then stands for
+  // that file. False when the user cancels or the file cannot be written.
+  bool SaveAs(SourceEditor* editor);
   bool SaveAll();
   // A modified file is closed only when the user saves it or lets its changes go.
   bool Close(SourceEditor* editor);
@@ -110,9 +114,16 @@ class EditorWindow final : public QMainWindow {
   QAction* AddItem(QMenu* menu, const QString& caption, const char* name,
                    const QKeySequence& shortCut, std::function<void()> run);
   void ShowFindBar();
+  // The safe write that Save and Save As share: the text in the file's encoding (or UTF-8, when
+  // the user agrees) to path. False with "PATH: why", or with nothing when the user declined.
+  bool WriteTo(SourceEditor* editor, const std::string& path, std::string* err);
+  // What follows a save: the buffer matches the file on disk.
+  void Saved(SourceEditor* editor);
+  // Why the save failed, and whether the user saves under another name instead.
+  bool OfferSaveAs(const QString& name, const std::string& err);
   void UpdateTab(SourceEditor* editor);
   void UpdateTitle();
-  void UpdateCursorLabel();
+  void UpdateStatusLabels();
   void ReadProject(const SourceEditor& editor);
   void ChooseFiles();
   void ChooseProject();
@@ -128,6 +139,7 @@ class EditorWindow final : public QMainWindow {
   QLineEdit* findText_ = nullptr;
   QCheckBox* matchCase_ = nullptr;
   QCheckBox* wholeWords_ = nullptr;
+  QLabel* fileStateLabel_ = nullptr;
   QLabel* cursorLabel_ = nullptr;
   QLabel* encodingLabel_ = nullptr;
   std::vector<QAction*> addinActions_;

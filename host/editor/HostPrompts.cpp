@@ -1,7 +1,9 @@
 #include "host/editor/HostPrompts.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace veltrane::hosteditor {
@@ -43,6 +45,22 @@ bool DialogPrompts::AskSaveAsUtf8(QWidget* parent, const QString& fileName,
                                    .arg(fileName, encoding),
                                QMessageBox::Save | QMessageBox::Cancel,
                                QMessageBox::Cancel) == QMessageBox::Save;
+}
+
+bool DialogPrompts::OfferSaveAs(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Cancel, parent);
+  QPushButton* saveAs = box.addButton("Save &As...", QMessageBox::AcceptRole);
+  // Enter takes the way out that keeps the text; Escape leaves it in the editor.
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == saveAs;
+}
+
+std::optional<QString> DialogPrompts::AskSaveAsName(QWidget* parent, const QString& current) {
+  const QString name = QFileDialog::getSaveFileName(parent, "Save As", current, kSourceFilter);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
 }
 
 std::optional<int> DialogPrompts::AskLineNumber(QWidget* parent, int current, int last) {

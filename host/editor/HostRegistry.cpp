@@ -17,10 +17,6 @@ bool StoreFailed(std::string* err, const std::string& what) {
   return false;
 }
 
-std::string StoreText(RegistryRoot root, const std::string& key) {
-  return RegistryStore(root).path + ": cannot open " + RegistryRootName(root) + "\\" + key;
-}
-
 }  // namespace
 
 bool UseRegistryDirectory(const std::string& dir, const std::string& rootDir, std::string* err) {
@@ -34,8 +30,8 @@ bool UseRegistryDirectory(const std::string& dir, const std::string& rootDir, st
   {
     TRegistry reg;
     reg.RootKey = HKEY_LOCAL_MACHINE;
-    if (!reg.OpenKey(kHostBaseKey, true)) {
-      stored = StoreFailed(err, StoreText(HKEY_LOCAL_MACHINE, kHostBaseKey));
+    if (std::string why; !reg.OpenKey(kHostBaseKey, true, &why)) {
+      stored = StoreFailed(err, why);
     } else {
       if (!reg.ValueExists("RootDir")) reg.WriteString("RootDir", rootDir);
       stored = reg.CloseKey(err);
@@ -47,13 +43,12 @@ bool UseRegistryDirectory(const std::string& dir, const std::string& rootDir, st
 
 bool SeedHostKeys(std::string* err) {
   TRegistry reg;
-  const std::string library = Key("\\Library");
-  if (!reg.OpenKey(library, true)) return StoreFailed(err, StoreText(HKEY_CURRENT_USER, library));
+  std::string why;
+  if (!reg.OpenKey(Key("\\Library"), true, &why)) return StoreFailed(err, why);
   if (!reg.ValueExists("SearchPath") && !reg.ValueExists("Search Path"))
     reg.WriteString("SearchPath", "");
   if (!reg.CloseKey(err)) return false;
-  const std::string packages = Key("\\Known Packages");
-  if (!reg.OpenKey(packages, true)) return StoreFailed(err, StoreText(HKEY_CURRENT_USER, packages));
+  if (!reg.OpenKey(Key("\\Known Packages"), true, &why)) return StoreFailed(err, why);
   return reg.CloseKey(err);
 }
 

@@ -35,8 +35,8 @@ class ToolServices final : public TIToolServices {
     if (!window_) return false;
     std::string err;
     if (window_->OpenFile(FileName, &err)) return true;
-    // The add-in says what it could not do; the host says why, without a second box.
-    window_->ShowStatus(QString::fromStdString(err));
+    // The add-in does not look at the result: the status bar tells the user, no box in the way.
+    window_->ShowStatus(QString::fromStdString("Cannot open " + err));
     return false;
   }
 

@@ -6,10 +6,13 @@
 
 namespace veltrane::hosteditor {
 
-// Writes bytes to a temporary file in the file's directory, syncs it and renames it over the
-// file, which keeps its permissions (and its owner, where the process may set it). A symbolic
-// link is followed: its target is replaced, the link stays. False, with "PATH: why" in *err,
-// when the file could not be written; it is then as it was.
+// Writes bytes as the file's new text. Usually to a temporary file in the file's directory,
+// synced and renamed over the file, which keeps its permissions (and its owner, where the process
+// may set it). A file with more than one hard link is written in place instead, so that every
+// link sees the new text: after a complete copy of its old text beside it, which is removed once
+// the new text is synced. A symbolic link is followed: its target is written, the link stays.
+// False, with "PATH: why" in *err, when the file could not be written; it then holds its old
+// text (or, should even putting that back fail, the message names the copy that holds it).
 [[nodiscard]] bool SaveFileSafely(const std::string& path, std::string_view bytes,
                                   std::string* err);
 

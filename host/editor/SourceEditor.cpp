@@ -5,10 +5,12 @@
 #include <Qsci/qscilexerpascal.h>
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/SourceText.h"
 
@@ -79,6 +81,7 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
   fileName_ = fileName;
   encoding_ = decoded.encoding;
   diskStamp_ = StampOf(fileName);
+  CheckWritable();
   SetBytes(decoded.text);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SetSavePoint();
@@ -90,6 +93,7 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
 void SourceEditor::Adopt(const std::string& fileName, std::string_view text) {
   fileName_ = fileName;
   diskStamp_ = StampOf(fileName);
+  CheckWritable();
   ReplaceBytes(0, Length(), text);
   SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(text)));
 }
@@ -102,6 +106,8 @@ bool SourceEditor::Reload(std::string* err) {
   const TEditPos top = TopLeft();
   encoding_ = decoded.encoding;
   diskStamp_ = StampOf(fileName_);
+  deletedOnDisk_ = false;
+  CheckWritable();
   beginUndoAction();
   ReplaceBytes(0, Length(), decoded.text);
   endUndoAction();
@@ -109,6 +115,11 @@ bool SourceEditor::Reload(std::string* err) {
   SetCursor(cursor);
   SetTopLeft(top);
   return true;
+}
+
+void SourceEditor::CheckWritable() {
+  std::string why;
+  readOnlyReason_ = MayWriteFile(fileName_, &why) ? std::string() : std::move(why);
 }
 
 QString SourceEditor::DisplayName() const {
@@ -202,6 +213,24 @@ void SourceEditor::ReleaseKey(const QKeySequence& key) {
     if (command->key() == combined) command->setKey(0);
     if (command->alternateKey() == combined) command->setAlternateKey(0);
   }
+}
+
+// A key held with Ctrl or Alt is a command or nothing. X gives such a key its character all the
+// same ("1" for Ctrl+1, "!" for Ctrl+Shift+1, "q" for Alt+Q), which QScintilla would type when
+// no command of its own is bound to the key; without the character it runs its command, if any,
+// and passes the key on otherwise. AltGr is neither, so what it types still comes.
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+  constexpr Qt::KeyboardModifiers commandModifiers =
+      Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (!(event->modifiers() & commandModifiers) || event->text().isEmpty()) {
+    QsciScintilla::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                 event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                 event->isAutoRepeat(), static_cast<quint16>(event->count()), event->device());
+  QsciScintilla::keyPressEvent(&bare);
+  event->setAccepted(bare.isAccepted());
 }
 
 double SourceEditor::CharWidth() const {

@@ -38,6 +38,16 @@ class SourceEditor final : public QsciScintilla {
   // Modified, or its file is gone from the disk: closing it would lose its text.
   bool NeedsSaving() const { return isModified() || !diskStamp_.exists; }
   void SetDiskStamp(const FileStamp& stamp) { diskStamp_ = stamp; }
+  // Read or saved once, and deleted since by someone else: until it is saved again, the buffer
+  // is all that is left of it.
+  bool DeletedOnDisk() const { return deletedOnDisk_; }
+  void SetDeletedOnDisk(bool deleted) { deletedOnDisk_ = deleted; }
+  // Why the user may not write the file ("PATH: why"), as of the last check; empty when they may.
+  const std::string& ReadOnlyReason() const { return readOnlyReason_; }
+  void CheckWritable();
+
+  // The buffer now stands for that file, which it was just saved to.
+  void Rename(const std::string& fileName) { fileName_ = fileName; }
 
   // The text byte for byte, and its length in bytes.
   std::string Bytes() const;
@@ -67,6 +77,9 @@ class SourceEditor final : public QsciScintilla {
   void MarkClosed() { closed_ = true; }
   bool IsClosed() const { return closed_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void SetBytes(std::string_view bytes);
   double CharWidth() const;
@@ -75,6 +88,8 @@ class SourceEditor final : public QsciScintilla {
   std::string fileName_;
   SourceEncoding encoding_ = SourceEncoding::Utf8;
   FileStamp diskStamp_;
+  bool deletedOnDisk_ = false;
+  std::string readOnlyReason_;
   std::uint64_t changeCount_ = 0;
   bool closed_ = false;
   std::optional<TEditSize> reportedSize_;

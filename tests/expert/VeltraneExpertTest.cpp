@@ -81,11 +81,15 @@ TEST_F(ExpertTest, registerInsertsTheItemAfterGoToWithTheStoredHotKey) {
   EXPECT_EQ(found, 1);
 }
 
-TEST_F(ExpertTest, anUnreadableStoreGivesTheItemNoHotKeySilently) {
-  WriteFile(dir / "user.reg", "not a registry export\n");
+// The settings' loading tells the user about the store; registration keeps quiet.
+TEST_F(ExpertTest, anUnreadableStoreGivesTheItemTheDefaultHotKeySilently) {
+  WriteFile(dir / "user.reg", "not a registry export\n\"EDShortCut\"=\"Ctrl+E\"\n");
   Load();
-  EXPECT_EQ(MenuText(), "SearchFindItem[] SearchGoToItem[] TMyExpertItem[] SearchBrowseItem[] ");
+  EXPECT_EQ(MenuText(),
+            "SearchFindItem[] SearchGoToItem[] TMyExpertItem[Ctrl+W] SearchBrowseItem[] ");
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(support::ReadFile(dir / "user.reg"),
+            "not a registry export\n\"EDShortCut\"=\"Ctrl+E\"\n");
 }
 
 TEST_F(ExpertTest, registrationFailuresSayWhatIsMissing) {
@@ -173,6 +177,56 @@ TEST_F(ExpertTest, setShortCutChangesTheLiveItemOrSaysWhyNot) {
   Load();
   SetShortCut(TextToShortCut("Ctrl+J"));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"message: ToolServices Unavailable !"}));
+}
+
+// The first line of the About box's credits.
+std::string HotKeyLine(const TAboutVeltraneBox& box) {
+  return box.Label5.Caption.substr(0, box.Label5.Caption.find('\r'));
+}
+
+TEST_F(ExpertTest, theAboutBoxNamesTheHotKeyTheMenuItemHas) {
+  struct Case {
+    const char* stored;  // none: no value
+    MemoryHost::MenuKind menu;
+    const char* line;
+  };
+  const Case cases[] = {
+      {nullptr, MemoryHost::MenuKind::Standard, "Ctrl+W opens the navigator."},
+      {"alt+f2", MemoryHost::MenuKind::Standard, "Alt+F2 opens the navigator."},
+      {"Ctrl+Q+", MemoryHost::MenuKind::Standard, "The navigator has no hot key."},
+      {nullptr, MemoryHost::MenuKind::WithoutGoTo, "The navigator has no hot key."},
+  };
+  for (const Case& c : cases) {
+    if (c.stored) StoreShortCut(c.stored);
+    host.SetMainMenu(c.menu);
+    Load();
+    std::string shown;
+    toolkit.modalRun = [&](TForm&) { shown = HotKeyLine(*AboutVeltraneBox); };
+    RegisteredExperts()[0]->Execute();
+    EXPECT_EQ(shown, c.line) << (c.stored ? c.stored : "none");
+    Unload();
+    Boxes();
+  }
+}
+
+TEST_F(ExpertTest, aHotKeyChangedFromTheAboutBoxShowsThereAtOnce) {
+  Load();
+  std::vector<std::string> shown;
+  toolkit.modalRun = [&](TForm& form) {
+    if (&form == VeltraneOptions.get()) {
+      VeltraneOptions->EDShortCut.SetText("ctrl+shift+q");
+      VeltraneOptions->Button1.Click();
+      return;
+    }
+    shown.push_back(HotKeyLine(*AboutVeltraneBox));
+    AboutVeltraneBox->Button3.Click();
+    shown.push_back(HotKeyLine(*AboutVeltraneBox));
+  };
+  RegisteredExperts()[0]->Execute();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Ctrl+W opens the navigator.",
+                                             "Shift+Ctrl+Q opens the navigator."}));
+  EXPECT_EQ(MenuText(),
+            "SearchFindItem[] SearchGoToItem[] TMyExpertItem[Shift+Ctrl+Q] SearchBrowseItem[] ");
 }
 
 TEST_F(ExpertTest, unloadingFreesTheWindowsAndRemovesTheItemOnce) {

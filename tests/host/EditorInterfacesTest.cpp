@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFontMetricsF>
+#include <QStatusBar>
 #include <functional>
 
 #include "host/editor/DiskFile.h"
@@ -237,6 +238,7 @@ TEST_F(EditorInterfacesTest, filesThatCannotBeReadOpenNoTabAndSayWhy) {
     EXPECT_FALSE(window->OpenFile(path, &err)) << path;
     EXPECT_TRUE(err.starts_with(CanonicalFileName(path) + ": ")) << err;
     EXPECT_FALSE(services->OpenFile(path)) << path;
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Cannot open " + err);
   }
   EXPECT_TRUE(window->Editors().empty());
 }

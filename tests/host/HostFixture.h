@@ -58,6 +58,13 @@ class HostFixture : public ::testing::Test {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // Makes the widget the active window, as a click into it does.
+  static void Activate(QWidget* widget) {
+    widget->activateWindow();
+    QApplication::setActiveWindow(widget);
+    Settle();
+  }
+
   support::TempDir dir;
   ScriptedPrompts prompts;
   std::unique_ptr<EditorWindow> window;

@@ -189,7 +189,9 @@ TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) 
   support::WriteFile(cafe, "caf\xE9\r\n");  // Windows-1252
   MemoryHost host;
   std::vector<std::string> opened;
-  host.OnOpenFile([&opened](const std::string& path) { opened.push_back(path); });
+  host.OnOpenFile([&opened](const std::string& path, bool done) {
+    opened.push_back((done ? "opened " : "not opened ") + path);
+  });
   TIToolServices& services = *host.Services();
 
   EXPECT_TRUE(services.OpenFile(cafe));
@@ -206,7 +208,8 @@ TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) 
   EXPECT_FALSE(services.OpenFile(missing));
   EXPECT_FALSE(host.IsOpen(missing));
   EXPECT_EQ(host.CurrentFile(), cafe);
-  EXPECT_EQ(opened, (std::vector<std::string>{cafe, cafe, missing}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"opened " + cafe, "opened " + cafe,
+                                              "not opened " + missing}));
   std::string err;
   EXPECT_FALSE(host.OpenFromDisk(missing, &err));
   EXPECT_EQ(err, missing + ": No such file or directory");

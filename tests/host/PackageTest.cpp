@@ -1,9 +1,15 @@
 // The real package loaded into the host editor with dlopen, and packages that fail.
+#include <elf.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "host/editor/HostSession.h"
 #include "platform/Registry.h"
@@ -110,15 +116,55 @@ TEST_F(PackageTest, ctrlWInTheEditorShowsTheNavigatorAndEnterWarpsToTheRoutine) 
   EXPECT_TRUE(prompts.lines.empty());
 }
 
+// Each file is checked before the loader maps it: a cut package used to end the editor with
+// SIGBUS before any window.
 TEST_F(PackageTest, aPackageThatFailsIsReportedAndTheEditorStillWorks) {
-  support::WriteFile(dir / "libnot.so", std::string(4096, '#'));
+  const std::string package = support::ReadFile(VELTRANE_PACKAGE);
+  ASSERT_GT(package.size(), 4096u);
+  auto changed = [&](std::size_t offset, std::string bytes) {
+    return package.substr(0, offset) + bytes + package.substr(offset + bytes.size());
+  };
+  // Where the file's segments end: debug sections may follow them, which a cut may lose.
+  Elf64_Ehdr header;
+  std::memcpy(&header, package.data(), sizeof header);
+  std::size_t segmentsEnd = 0;
+  for (int k = 0; k < header.e_phnum; ++k) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, package.data() + header.e_phoff + k * sizeof segment, sizeof segment);
+    segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+  }
+  ASSERT_LE(segmentsEnd, package.size());
+  const std::pair<const char*, std::string> files[] = {
+      {"libnot.so", std::string(4096, '#')},
+      {"libempty.so", ""},
+      {"libheader.so", package.substr(0, 40)},
+      {"libtable.so", package.substr(0, 300)},
+      {"libcut.so", package.substr(0, segmentsEnd - 1)},
+      {"lib32.so", changed(EI_CLASS, {ELFCLASS32})},
+      {"libexec.so", changed(offsetof(Elf64_Ehdr, e_type), {ET_EXEC, 0})},
+      {"libarm.so", changed(offsetof(Elf64_Ehdr, e_machine), {static_cast<char>(EM_AARCH64), 0})},
+  };
+  for (const auto& [name, bytes] : files) support::WriteFile(dir / name, bytes);
+  std::filesystem::create_directory(dir.path() / "libdir.so");
+  ASSERT_EQ(::mkfifo((dir / "libfifo.so").c_str(), 0600), 0);
   struct Case {
     std::string path;
     std::string why;
   };
   const Case cases[] = {
-      {dir / "libnowhere.so", "cannot open shared object file"},
-      {dir / "libnot.so", "invalid ELF header"},
+      {dir / "libnowhere.so", "cannot open: No such file or directory"},
+      {dir / "libdir.so", "not a regular file"},
+      {dir / "libfifo.so", "not a regular file"},
+      {dir / "libnot.so", "not an ELF file"},
+      {dir / "libempty.so", "not an ELF file"},
+      {dir / "libheader.so", "truncated: its ELF header needs 64 bytes, the file has 40"},
+      {dir / "libtable.so", "truncated or garbled: its program headers reach byte "},
+      {dir / "libcut.so", "truncated or garbled: its segments reach byte " +
+                              std::to_string(segmentsEnd) + ", the file has " +
+                              std::to_string(segmentsEnd - 1)},
+      {dir / "lib32.so", "a 32-bit ELF file"},
+      {dir / "libexec.so", "an ELF file of type 2, not a shared object"},
+      {dir / "libarm.so", "an ELF file for another processor (machine 183)"},
       {VELTRANE_PACKAGE_STUB, "no entry point Initialize: not an add-in package"},
   };
   for (const Case& c : cases) {
@@ -127,10 +173,9 @@ TEST_F(PackageTest, aPackageThatFailsIsReportedAndTheEditorStillWorks) {
     const std::string before = MenuText(*session.Window().menuBar());
     EXPECT_FALSE(session.LoadPackage(c.path));
     ASSERT_EQ(prompts.lines.size(), 1u) << c.path;
-    EXPECT_NE(prompts.lines[0].find("The add-in package was not loaded:\n" + c.path + ": "),
+    EXPECT_NE(prompts.lines[0].find("The add-in package was not loaded:\n" + c.path + ": " + c.why),
               std::string::npos)
         << prompts.lines[0];
-    EXPECT_NE(prompts.lines[0].find(c.why), std::string::npos) << prompts.lines[0];
     EXPECT_EQ(MenuText(*session.Window().menuBar()), before);
     EXPECT_EQ(ToolServices, nullptr);
 

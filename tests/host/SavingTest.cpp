@@ -1,7 +1,13 @@
 // Saving, closing and files changed on disk: nothing typed is lost without the user's word.
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QLabel>
+#include <QTabWidget>
 #include <QWidget>
+#include <csignal>
 
 #include "host/editor/SafeSave.h"
 #include "tests/host/HostFixture.h"
@@ -31,6 +37,60 @@ std::vector<std::string> Names(const fs::path& directory) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// While it lives, files are reached as an ordinary user (nobody) would reach them: root passes
+// every permission check, users meet the refusals tested here.
+class AsOrdinaryUser final {
+ public:
+  AsOrdinaryUser() {
+    if (!root_) return;
+    ::setfsgid(65534);
+    ::setfsuid(65534);
+  }
+  ~AsOrdinaryUser() {
+    if (!root_) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  const bool root_ = ::geteuid() == 0;
+};
+
+// Writes beyond the limit fail with EFBIG while it lives, instead of raising SIGXFSZ.
+class FileSizeLimit final {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : signal_(::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*signal_)(int);
+};
+
+constexpr const char* kStillInTheEditor =
+    "\n\nYour changes are still in the editor; Save As writes them to another file.";
+
+// What the window shows of a file: its tab's text, the window's title, the status bar's mark.
+std::string Shown(EditorWindow& window, SourceEditor* editor) {
+  auto* tabs = window.findChild<QTabWidget*>();
+  auto* mark = window.findChild<QLabel*>("FileStateLabel");
+  return (tabs->tabText(tabs->indexOf(editor)) + " | " + window.windowTitle() + " | " +
+          mark->text())
+      .toStdString();
 }
 
 TEST_F(SavingTest, saveReplacesTheFileByRenameAndKeepsItsPermissions) {
@@ -88,7 +148,7 @@ TEST_F(SavingTest, aFailedSaveSaysWhyAndKeepsTheBufferModified) {
 
   EXPECT_FALSE(window->Save(editor));
   ASSERT_EQ(prompts.lines.size(), 1u);
-  EXPECT_NE(prompts.lines[0].find("Lost.pas was not saved: " + (dir / "gone/Lost.pas")),
+  EXPECT_NE(prompts.lines[0].find("Lost.pas was not saved:\n" + (dir / "gone/Lost.pas")),
             std::string::npos)
       << prompts.lines[0];
   EXPECT_NE(prompts.lines[0].find("Not a directory"), std::string::npos) << prompts.lines[0];
@@ -162,26 +222,21 @@ TEST_F(SavingTest, aFileChangedOnDiskIsOfferedForReloadingWhenTheWindowIsActivat
   ASSERT_TRUE(editor);
   QWidget other;
   other.show();
-  auto activate = [&](QWidget* widget) {
-    widget->activateWindow();
-    QApplication::setActiveWindow(widget);
-    Settle();
-  };
   auto changeOnDisk = [&](const std::string& text) {
-    activate(&other);
+    Activate(&other);
     support::WriteFile(dir / "Disk.pas", text);
-    activate(window.get());
+    Activate(window.get());
   };
 
-  activate(window.get());
+  Activate(window.get());
   EXPECT_TRUE(prompts.lines.empty()) << "nothing changed yet";
 
   prompts.yesNo = {false};
   changeOnDisk("unit Disk; { theirs }\n");
   EXPECT_EQ(prompts.lines, std::vector<std::string>{"reload? Disk.pas"});
   EXPECT_EQ(editor->Bytes(), "unit Disk;\n");
-  activate(&other);
-  activate(window.get());
+  Activate(&other);
+  Activate(window.get());
   EXPECT_EQ(prompts.lines.size(), 1u) << "one question per change";
 
   editor->ReplaceBytes(0, 0, "{ mine }");
@@ -196,9 +251,9 @@ TEST_F(SavingTest, aFileChangedOnDiskIsOfferedForReloadingWhenTheWindowIsActivat
   // A file deleted on disk lives on in its buffer, which is not closed without a question.
   editor->redo();
   ASSERT_FALSE(editor->isModified());
-  activate(&other);
+  Activate(&other);
   fs::remove(dir.path() / "Disk.pas");
-  activate(window.get());
+  Activate(window.get());
   prompts.lines.clear();
   EXPECT_FALSE(window->Close(editor));
   EXPECT_EQ(prompts.lines, std::vector<std::string>{"save? Disk.pas"});
@@ -227,6 +282,168 @@ TEST_F(SavingTest, aFileKeepsItsEncodingOrAsksBeforeChangingIt) {
   marked->ReplaceBytes(0, 0, " ");
   ASSERT_TRUE(window->Save(marked));
   EXPECT_EQ(support::ReadFile(dir / "Bom.pas"), "\xEF\xBB\xBF unit Bom;\n");
+}
+
+TEST_F(SavingTest, aReadOnlyFileIsMarkedAndSaveRefusesWritingNothingAndOffersSaveAs) {
+  ::chmod(dir.path().c_str(), 0755);  // where nobody may look
+  support::WriteFile(dir / "Theirs.pas", "unit Theirs;\n");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool asOrdinaryUser;  // the file is root's, its mode lets only root write it
+    std::string why;
+  };
+  const Case cases[] = {
+      {"Mine.pas", 0444, false, ": read-only (mode 0444)"},
+      {"Theirs.pas", 0644, true, ": read-only: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asOrdinaryUser && ::geteuid() != 0) continue;  // only root can lend a file to nobody
+    const std::string path = dir / c.name;
+    if (!c.asOrdinaryUser) support::WriteFile(path, "unit Mine;\n");
+    ::chmod(path.c_str(), c.mode);
+    const std::string before = support::ReadFile(path);
+    std::optional<AsOrdinaryUser> user;
+    if (c.asOrdinaryUser) user.emplace();
+    std::string err;
+    SourceEditor* editor = window->OpenFile(path, &err);
+    ASSERT_TRUE(editor) << err;
+    const std::string tab = std::string(c.name) + " (read-only)";
+    EXPECT_EQ(Shown(*window, editor), tab + " | veltrane-host - " + tab + " | Read-only");
+    editor->ReplaceBytes(0, 0, "{ typed }");
+    const std::string typed = std::string(c.name) + "* (read-only)";
+    EXPECT_EQ(Shown(*window, editor), typed + " | veltrane-host - " + typed + " | Read-only");
+
+    prompts.lines.clear();
+    EXPECT_FALSE(window->Save(editor));
+    EXPECT_EQ(prompts.lines,
+              std::vector<std::string>{"save as? " + std::string(c.name) + " was not saved:\n" +
+                                       path + c.why + kStillInTheEditor});
+    EXPECT_EQ(support::ReadFile(path), before);
+    EXPECT_TRUE(editor->isModified());
+    CloseDiscarding(editor);
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Mine.pas", "Theirs.pas"}));
+}
+
+// Ctrl+Shift+S, and the Save As that a refused Save offers, write as safely as Save: the buffer
+// then stands for the new file, and the old one is as it was.
+TEST_F(SavingTest, saveAsWritesTheBufferToTheChosenFileWhichItThenStandsFor) {
+  SourceEditor* editor = Open("Old.pas", "unit Old;\n");
+  ASSERT_TRUE(editor);
+  editor->ReplaceBytes(0, 0, "{ a }");
+  prompts.saveAsNames = {QString::fromStdString(dir / "New.pas")};
+  QApplication::setActiveWindow(window.get());
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(prompts.lines, std::vector<std::string>{"name? " + (dir / "Old.pas")});
+  EXPECT_EQ(support::ReadFile(dir / "New.pas"), "{ a }unit Old;\n");
+  EXPECT_EQ(support::ReadFile(dir / "Old.pas"), "unit Old;\n");
+  EXPECT_EQ(editor->FileName(), dir / "New.pas");
+  EXPECT_EQ(Shown(*window, editor), "New.pas | veltrane-host - New.pas | ");
+  EXPECT_EQ(window->EditorOf(dir / "Old.pas"), nullptr);
+
+  ::chmod((dir / "New.pas").c_str(), 0444);
+  editor->ReplaceBytes(0, 0, "{ b }");
+  prompts.lines.clear();
+  prompts.yesNo = {true};
+  prompts.saveAsNames = {QString::fromStdString(dir / "Other.pas")};
+  EXPECT_TRUE(window->Save(editor));
+  ASSERT_EQ(prompts.lines.size(), 2u);
+  EXPECT_EQ(prompts.lines[0], "save as? New.pas was not saved:\n" + (dir / "New.pas") +
+                                  ": read-only (mode 0444)" + kStillInTheEditor);
+  EXPECT_EQ(prompts.lines[1], "name? " + (dir / "New.pas"));
+  EXPECT_EQ(support::ReadFile(dir / "Other.pas"), "{ b }{ a }unit Old;\n");
+  EXPECT_EQ(support::ReadFile(dir / "New.pas"), "{ a }unit Old;\n");
+  EXPECT_FALSE(editor->isModified());
+
+  // A name that another tab holds would give one file two buffers: refused, and asked again.
+  SourceEditor* old = Open("Old.pas", "unit Old;\n");
+  ASSERT_TRUE(old);
+  prompts.lines.clear();
+  prompts.yesNo = {true};
+  prompts.saveAsNames = {QString::fromStdString(dir / "Old.pas")};
+  EXPECT_FALSE(window->SaveAs(editor));
+  EXPECT_EQ(prompts.lines,
+            (std::vector<std::string>{"name? " + (dir / "Other.pas"),
+                                      "save as? Old.pas was not saved:\n" + (dir / "Old.pas") +
+                                          ": open in another tab; save or close it there" +
+                                          kStillInTheEditor,
+                                      "name? " + (dir / "Other.pas")}));
+  EXPECT_EQ(support::ReadFile(dir / "Old.pas"), "unit Old;\n");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"New.pas", "Old.pas", "Other.pas"}));
+}
+
+TEST_F(SavingTest, aDirectoryThatRefusesTheTemporaryFileIsNamedAndSaveAsOffered) {
+  ::chmod(dir.path().c_str(), 0755);
+  SourceEditor* editor = Open("locked/Unit1.pas", "unit Unit1;\n");
+  ASSERT_TRUE(editor);
+  const std::string folder = dir / "locked";
+  ::chmod((dir / "locked/Unit1.pas").c_str(), 0666);  // the file itself anyone may write
+  ::chmod(folder.c_str(), 0555);
+  editor->ReplaceBytes(0, 0, "{ typed }");
+  {
+    AsOrdinaryUser user;
+    EXPECT_FALSE(window->Save(editor));
+  }
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(prompts.lines,
+            std::vector<std::string>{"save as? Unit1.pas was not saved:\n" + folder +
+                                     ": cannot create a temporary file there: Permission denied" +
+                                     kStillInTheEditor});
+  EXPECT_EQ(support::ReadFile(dir / "locked/Unit1.pas"), "unit Unit1;\n");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"Unit1.pas"});
+  EXPECT_TRUE(editor->isModified());
+}
+
+TEST_F(SavingTest, aFileWithSeveralHardLinksIsWrittenInPlaceSoThatEveryLinkSeesIt) {
+  SourceEditor* editor = Open("A.pas", "unit A;\n");
+  ASSERT_TRUE(editor);
+  fs::create_hard_link(dir.path() / "A.pas", dir.path() / "B.pas");
+  const ino_t inode = InodeOf(dir / "A.pas");
+  editor->ReplaceBytes(0, 0, "{ new }");
+  ASSERT_TRUE(window->Save(editor));
+  EXPECT_EQ(support::ReadFile(dir / "B.pas"), "{ new }unit A;\n");
+  EXPECT_EQ(InodeOf(dir / "A.pas"), inode);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"A.pas", "B.pas"}));
+  EXPECT_FALSE(editor->isModified());
+
+  // A write cut short, here by a file size limit, puts the old text back and says why.
+  const std::string old = support::ReadFile(dir / "A.pas");
+  std::string err;
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_FALSE(SaveFileSafely(dir / "B.pas", std::string(10000, 'x'), &err));
+  }
+  EXPECT_EQ(err, dir / "B.pas" + ": cannot write: File too large");
+  EXPECT_EQ(support::ReadFile(dir / "A.pas"), old);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"A.pas", "B.pas"}));
+}
+
+TEST_F(SavingTest, aFileDeletedOnDiskKeepsItsMarkUntilSavedAndTheSaveClearsTheStar) {
+  SourceEditor* editor = Open("Gone.pas", "unit Gone;\n");
+  ASSERT_TRUE(editor);
+  QWidget other;
+  other.show();
+  Activate(window.get());
+  EXPECT_EQ(Shown(*window, editor), "Gone.pas | veltrane-host - Gone.pas | ");
+  Activate(&other);
+  fs::remove(dir.path() / "Gone.pas");
+  Activate(window.get());
+  const std::string marked = "Gone.pas* (deleted)";
+  EXPECT_EQ(Shown(*window, editor), marked + " | veltrane-host - " + marked + " | Deleted on disk");
+  Activate(&other);
+  Activate(window.get());
+  EXPECT_EQ(Shown(*window, editor), marked + " | veltrane-host - " + marked + " | Deleted on disk")
+      << "the mark stays";
+
+  // The buffer was never modified: its save point does not change, the marks go all the same.
+  ASSERT_FALSE(editor->isModified());
+  ASSERT_TRUE(window->Save(editor));
+  EXPECT_EQ(support::ReadFile(dir / "Gone.pas"), "unit Gone;\n");
+  EXPECT_EQ(Shown(*window, editor), "Gone.pas | veltrane-host - Gone.pas | ");
+  EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
 }
 
 }  // namespace

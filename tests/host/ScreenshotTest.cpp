@@ -1,5 +1,9 @@
-// A picture of the editor with the sample project open and the navigator over it, for people to
-// look at (build/screenshots/host.png).
+// Pictures of the editor for people to look at: the sample project open with the navigator over
+// it (build/screenshots/host.png), the status bar telling that a file cannot be opened
+// (host-cannot-open.png), and the marks of files the disk refuses or lost (host-read-only.png,
+// host-deleted.png).
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QImage>
 
@@ -49,6 +53,45 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
   EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
   ResetRegistryStores();
   fs::current_path(savedCwd);
+}
+
+using StatusScreenshotTest = HostFixture;
+
+TEST_F(StatusScreenshotTest, aFileThatCannotBeOpenedIsToldInTheStatusBar) {
+  ASSERT_TRUE(Open("Here.pas", "unit Here;\n"));
+  EXPECT_FALSE(services->OpenFile(dir / "src/Gone.pas"));
+  QApplication::processEvents();
+  const QImage shot = window->grab().toImage();
+  ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+  const QString file = QString(VELTRANE_SCREENSHOTS) + "/host-cannot-open.png";
+  ASSERT_TRUE(shot.save(file)) << file.toStdString();
+  EXPECT_EQ(window->Editors().size(), 1u);
+}
+
+// The marks are what the user must see at a glance, on the tab and in the status bar.
+TEST_F(StatusScreenshotTest, aReadOnlyAndADeletedFileAreMarked) {
+  window->resize(760, 320);
+  const std::string unit = "unit %1;\ninterface\nimplementation\nend.\n";
+  std::vector<SourceEditor*> editors;
+  for (const char* name : {"Plain", "Locked", "Gone"}) {
+    editors.push_back(
+        Open(std::string(name) + ".pas", QString::fromStdString(unit).arg(name).toStdString()));
+    ASSERT_TRUE(editors.back());
+  }
+  ::chmod((dir / "Locked.pas").c_str(), 0444);
+  std::filesystem::remove(dir / "Gone.pas");
+  window->CheckFilesOnDisk();
+  editors[1]->ReplaceBytes(0, 0, "{ typed } ");
+  ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+  for (const auto& [editor, file] :
+       {std::pair{editors[1], "/host-read-only.png"}, std::pair{editors[2], "/host-deleted.png"}}) {
+    ASSERT_TRUE(window->ShowEditor(editor));
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    const QString path = QString(VELTRANE_SCREENSHOTS) + file;
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+  }
+  EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
 }
 
 }  // namespace

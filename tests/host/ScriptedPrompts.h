@@ -17,6 +17,7 @@ class ScriptedPrompts final : public HostPrompts {
   std::deque<bool> yesNo;
   std::deque<int> lineNumbers;
   std::deque<QString> symbols;
+  std::deque<QString> saveAsNames;
   std::vector<std::string> lines;
 
   SaveChoice AskSaveChanges(QWidget*, const QString& fileName) override {
@@ -34,6 +35,15 @@ class ScriptedPrompts final : public HostPrompts {
   bool AskSaveAsUtf8(QWidget*, const QString& fileName, const QString& encoding) override {
     Record(QString("utf-8? %1 %2").arg(fileName, encoding));
     return Take(yesNo, false);
+  }
+  bool OfferSaveAs(QWidget*, const QString& text) override {
+    Record("save as? " + text);
+    return Take(yesNo, false);
+  }
+  std::optional<QString> AskSaveAsName(QWidget*, const QString& current) override {
+    Record("name? " + current);
+    if (saveAsNames.empty()) return std::nullopt;
+    return Take(saveAsNames, QString());
   }
   std::optional<int> AskLineNumber(QWidget*, int current, int last) override {
     Record(QString("line? %1 of %2").arg(current).arg(last));

@@ -509,5 +509,45 @@ TEST_F(NavigatorFormTest, rowsFoundFollowAnActivationThatEmptiesANode) {
   });
 }
 
+// While finding, the moves land only on the rows shown: the matches and their ancestors, or
+// with an empty text the tree's shown nodes. A selection that is none of them moves as no
+// selection does.
+TEST_F(NavigatorFormTest, movesWhileFindingLandOnlyOnTheRowsShown) {
+  struct Case {
+    const char* text;
+    const char* from;
+    int key;
+    const char* to;
+  };
+  // Found by "r": 1. Classes, TAlpha = class, Run;, TBeta = class, Ready;, Rest;. With no text
+  // the rows are the shown nodes, and Ready; is hidden below the collapsed TBeta.
+  const Case cases[] = {
+      {"r", "2. Interface", VK_DOWN, "1. Classes"}, {"r", "2. Interface", VK_UP, "1. Classes"},
+      {"r", "2. Interface", VK_NEXT, "1. Classes"}, {"r", "2. Interface", VK_END, "Rest;"},
+      {"r", "Run;", VK_DOWN, "TBeta = class"},      {"r", "Ready;", VK_UP, "TBeta = class"},
+      {"", "Ready;", VK_UP, "1. Classes"},          {"", "Ready;", VK_DOWN, "1. Classes"},
+      {"", "Ready;", VK_PRIOR, "1. Classes"},       {"", "Ready;", VK_END, "2. Interface"},
+      {"", "Stop;", VK_DOWN, "TBeta = class"},      {"", "TBeta = class", VK_UP, "Stop;"},
+  };
+  host.SetBuffer("U.pas", "unit U;");
+  for (const Case& c : cases) {
+    Invoke([&c](TVeltraneForm& form) {
+      OutlineTree& tree = form.TreeView.Items;
+      tree.Clear();
+      support::BuildTree(tree,
+                         "1. Classes +\n  TAlpha = class +\n    Run;\n    Stop;\n"
+                         "  TBeta = class\n    Ready;\n    Rest;\n2. Interface\n");
+      form.TreeView.KeyDown('F', ssCtrl);
+      for (const char* t = c.text; *t; ++t) form.TreeView.KeyPress(*t);
+      form.TreeView.SetSelected(support::FindNode(tree, c.from));
+      form.TreeView.KeyDown(c.key, 0);
+      ASSERT_NE(form.TreeView.Selected(), nullptr);
+      EXPECT_EQ(form.TreeView.Selected()->Caption(), c.to)
+          << "\"" << c.text << "\" from " << c.from << " key " << c.key;
+      EXPECT_TRUE(form.Finding());
+    });
+  }
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -28,6 +28,19 @@ inline void BuildTree(OutlineTree& tree, const std::string& text) {
   for (OutlineNode* node : expanded) tree.Expand(node);
 }
 
+// The first node in tree order with that caption, below collapsed nodes too; none if none.
+inline OutlineNode* FindNode(const OutlineTree& tree, const std::string& caption) {
+  std::vector<OutlineNode*> stack;
+  for (int k = tree.RootCount() - 1; k >= 0; --k) stack.push_back(tree.Root(k));
+  while (!stack.empty()) {
+    OutlineNode* node = stack.back();
+    stack.pop_back();
+    if (node->Caption() == caption) return node;
+    for (int k = node->Count() - 1; k >= 0; --k) stack.push_back(node->Item(k));
+  }
+  return nullptr;
+}
+
 inline void PrintLevel(const OutlineNode* node, int depth, std::string& out) {
   for (; node; node = node->GetNextSibling()) {
     out += std::string(depth * 2, ' ') + node->Caption() + (node->Expanded() ? " +" : "") + "\n";

@@ -7,27 +7,12 @@ namespace veltrane {
 namespace {
 
 using support::BuildTree;
+using support::FindNode;
 using support::TreeText;
 
 constexpr const char* kTree =
     "1. Classes +\n  TAlpha = class\n    Run;\n  TBeta = class +\n    Stop;\n"
     "2. Interface\n  type\n3. Implementation\n";
-
-OutlineNode* FindNode(const OutlineTree& tree, const std::string& caption) {
-  for (OutlineNode* node = tree.GetFirstNode(); node; node = TTreeView::NextVisible(node)) {
-    if (node->Caption() == caption) return node;
-  }
-  // Below collapsed nodes too.
-  std::vector<OutlineNode*> stack;
-  for (int k = 0; k < tree.RootCount(); ++k) stack.push_back(tree.Root(k));
-  while (!stack.empty()) {
-    OutlineNode* node = stack.back();
-    stack.pop_back();
-    if (node->Caption() == caption) return node;
-    for (int k = 0; k < node->Count(); ++k) stack.push_back(node->Item(k));
-  }
-  return nullptr;
-}
 
 TEST(TreeViewTest, keysTheHandlersLeaveMoveAndToggleAsATreeControlDoes) {
   struct Case {
@@ -47,6 +32,13 @@ TEST(TreeViewTest, keysTheHandlersLeaveMoveAndToggleAsATreeControlDoes) {
       {"1. Classes", VK_END, "3. Implementation", nullptr},
       {nullptr, VK_DOWN, "1. Classes", nullptr},
       {nullptr, VK_END, "3. Implementation", nullptr},
+      {nullptr, VK_UP, "1. Classes", nullptr},
+      {nullptr, VK_HOME, "1. Classes", nullptr},
+      {nullptr, VK_PRIOR, "1. Classes", nullptr},
+      {nullptr, VK_NEXT, "1. Classes", nullptr},
+      {nullptr, VK_RIGHT, "1. Classes", nullptr},
+      {nullptr, VK_LEFT, "1. Classes", nullptr},
+      {nullptr, VK_BACK, "1. Classes", nullptr},
       {"TBeta = class", VK_RIGHT, "Stop;", nullptr},
       {"TAlpha = class", VK_RIGHT, "TAlpha = class",
        "1. Classes +\n  TAlpha = class +\n    Run;\n  TBeta = class +\n    Stop;\n"

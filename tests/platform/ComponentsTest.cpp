@@ -101,24 +101,51 @@ TEST(ComponentsTest, listView_editsANameInPlaceUntilEndedCancelledOrTheRowGoes) 
   EXPECT_FALSE(list.EditCaption(0));
 }
 
-// F1 asks help for the focused control, else for the nearest holder with a context, else for
-// the form.
-TEST(ComponentsTest, helpContext_ofTheFocusedControlOrItsNearestHolder) {
-  TForm form("TForm1");
-  form.HelpContext = 1;
-  TPanel page("Page");
-  page.HelpContext = 20;
-  page.SetParent(&form);
-  TCheckBox plain("Plain");
-  plain.SetParent(&page);
-  TCheckBox own("Own");
-  own.HelpContext = 30;
-  own.SetParent(&page);
-  EXPECT_EQ(form.HelpContextOf(&own), 30);
-  EXPECT_EQ(form.HelpContextOf(&plain), 20);
-  page.HelpContext = 0;
-  EXPECT_EQ(form.HelpContextOf(&plain), 1);
-  EXPECT_EQ(form.HelpContextOf(nullptr), 1);
+TEST(ComponentsTest, listView_upDownHomeAndEndMoveTheSelectedRowWithinTheRows) {
+  struct Case {
+    int rows;
+    int from;  // -1: none selected
+    int key;
+    int to;
+    bool taken;
+  };
+  const Case cases[] = {
+      {3, 1, VK_UP, 0, true},    {3, 0, VK_UP, 0, true},     {3, 1, VK_DOWN, 2, true},
+      {3, 2, VK_DOWN, 2, true},  {3, 2, VK_HOME, 0, true},   {3, 0, VK_END, 2, true},
+      {3, -1, VK_END, 2, true},  {3, -1, VK_UP, 0, true},    {3, -1, VK_DOWN, 0, true},
+      {3, -1, VK_HOME, 0, true}, {0, -1, VK_DOWN, -1, true}, {0, -1, VK_END, -1, true},
+      {3, 1, VK_NEXT, 1, false}, {3, 1, 'A', 1, false},
+  };
+  for (const Case& c : cases) {
+    TListView list("LVLocalLibs");
+    list.Items.resize(static_cast<std::size_t>(c.rows));
+    list.ItemIndex = c.from;
+    int key = c.key;
+    list.KeyDown(key, 0);
+    EXPECT_EQ(list.ItemIndex, c.to) << "rows " << c.rows << " from " << c.from << " key " << c.key;
+    EXPECT_EQ(key == 0, c.taken) << "rows " << c.rows << " from " << c.from << " key " << c.key;
+  }
+}
+
+TEST(ComponentsTest, listView_keysGoToTheHandlerFirstAndToTheEditWhileEditing) {
+  TListView list("LVLocalLibs");
+  list.Items = {{"Mine", {"/lib"}}, {"Old", {"/old"}}};
+  list.ItemIndex = 0;
+  std::vector<int> seen;
+  list.OnKeyDown = [&seen](TObject*, int& key, TShiftState) {
+    seen.push_back(key);
+    if (key == VK_END) key = 0;
+  };
+  int key = VK_END;
+  list.KeyDown(key, 0);
+  EXPECT_EQ(list.ItemIndex, 0);  // the handler took it
+
+  ASSERT_TRUE(list.EditCaption(0));
+  key = VK_DOWN;
+  list.KeyDown(key, 0);
+  EXPECT_EQ(key, VK_DOWN);
+  EXPECT_EQ(list.ItemIndex, 0);
+  EXPECT_EQ(seen, (std::vector<int>{VK_END, VK_DOWN}));
 }
 
 }  // namespace

@@ -264,7 +264,9 @@ TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
     WriteFile(user, c.text);
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
-    EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
+    std::string why;
+    EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true, &why));
+    EXPECT_EQ(why, user + ", " + c.why);
     EXPECT_FALSE(reg.OpenKey("Software\\New", true));
     EXPECT_FALSE(reg.WriteBool("A", true));
     EXPECT_EQ(ReadFile(user), c.text);
@@ -416,14 +418,20 @@ TEST_F(RegistryTest, machineStore_isReadOnly) {
   const std::string before = ReadFile(machine);
   TRegistry reg;
   reg.RootKey = HKEY_LOCAL_MACHINE;
-  EXPECT_FALSE(reg.OpenKey("Software\\Borland\\Delphi\\3.0", true));
+  std::string why;
+  EXPECT_FALSE(reg.OpenKey("Software\\Borland\\Delphi\\3.0", true, &why));
+  EXPECT_EQ(
+      why,
+      machine + ": read-only, cannot create HKEY_LOCAL_MACHINE\\Software\\Borland\\Delphi\\3.0");
   ASSERT_TRUE(reg.OpenKey("Software\\Borland\\Delphi\\4.0", true));
   EXPECT_EQ(reg.ReadString("RootDir"), "/opt/d4");
-  EXPECT_FALSE(reg.WriteString("RootDir", "/elsewhere"));
+  EXPECT_FALSE(reg.WriteString("RootDir", "/elsewhere", &why));
+  EXPECT_EQ(why, machine + ": read-only");
   EXPECT_EQ(ReadFile(machine), before);
   // The user's root does not see the machine's keys.
   TRegistry user;
-  EXPECT_FALSE(user.OpenKey("Software\\Borland\\Delphi\\4.0", false));
+  EXPECT_FALSE(user.OpenKey("Software\\Borland\\Delphi\\4.0", false, &why));
+  EXPECT_EQ(why, this->user + ": no key HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0");
 }
 
 TEST_F(RegistryTest, readStringValues_listsStringsInStoreOrder) {

@@ -1,6 +1,7 @@
 // The options dialog as the user meets it: its layout, the local libraries list and OK, with the
 // package loaded into a memory host so that the hot key reaches a real menu item.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "expert/AboutVeltrane.h"
 #include "expert/VeltraneExpert.h"
@@ -532,21 +533,29 @@ TEST_F(OptionsDialogTest, okWithAFailingStore_tellsTheUserStoresNothingAndStaysO
     const char* name;
     std::string store;
     bool writable;
+    mode_t mode;
+    std::string why;  // the box's second line
   } cases[] = {
-      {"unparseable", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n", true},
-      {"read-only with the key", held, false},
-      {"read-only without the key", "REGEDIT4\n", false},
+      {"unparseable", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n", true, 0644,
+       user + ", line 3: a key line without its closing \"]\""},
+      {"read-only with the key", held, false, 0644, user + ": read-only"},
+      {"read-only without the key", "REGEDIT4\n", false, 0644,
+       user + ": read-only, cannot create HKEY_CURRENT_USER\\Software\\Veltrane"},
+      {"made read-only by its owner", held, true, 0444, user + ": read-only (mode 0444)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    ::chmod(user.c_str(), 0644);
     WriteFile(user, c.store);
+    ::chmod(user.c_str(), c.mode);
     SetRegistryStore(HKEY_CURRENT_USER, user, c.writable);
     optionsChanged = false;
     o().ModalResult = mrNone;
     o().EDShortCut.SetText("alt+k");
     o().Button1.Click();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"message: Registry Access Fail : Software\\Veltrane"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"message: Registry Access Fail : "
+                                                "Software\\Veltrane\\n" +
+                                                c.why});
     EXPECT_EQ(ReadFile(user), c.store);
     EXPECT_EQ(o().ModalResult, mrNone);
     EXPECT_EQ(o().EDShortCut.Text(), "Alt+K");

@@ -327,15 +327,17 @@ TEST_F(VeltraneOptionsTest, unparseableStore_loadTellsTheUserAndGoesOnWithDefaul
       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane\n\"CBShowScope\"=dword:1\n";
   WriteFile(user, broken);
   Load();
+  const std::string why = "\\n" + user + ", line 3: a key line without its closing \"]\"";
   EXPECT_EQ(StateText(toolkit),
-            ExpectedState({{"Boxes", "[message: Registry Access Failed : Software\\Veltrane]"}}));
+            ExpectedState(
+                {{"Boxes", "[message: Registry Access Failed : Software\\Veltrane" + why + "]"}}));
   EXPECT_EQ(ReadFile(user), broken);
 
   toolkit.TakeLines();
   VeltraneOptions->CBShowScope.Click();
   EXPECT_FALSE(VeltraneOptions->SaveSettings());
   EXPECT_EQ(toolkit.Lines(),
-            std::vector<std::string>{"message: Registry Access Fail : Software\\Veltrane"});
+            std::vector<std::string>{"message: Registry Access Fail : Software\\Veltrane" + why});
   EXPECT_EQ(ReadFile(user), broken);
   EXPECT_TRUE(VeltraneOptions->CBShowScope.Checked());  // the live change stays
 }

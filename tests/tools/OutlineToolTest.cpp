@@ -327,7 +327,8 @@ TEST_F(OutlineToolRegistry, unparseableStore_saysSoUsesDefaultsAndKeepsTheFile) 
   Store(broken);
   const ToolRun run = Tool("--registry --on CBSortTheNodes " + a);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "veltrane-outline: message: Registry Access Failed : Software\\Veltrane\n");
+  EXPECT_EQ(run.err, "veltrane-outline: message: Registry Access Failed : Software\\Veltrane\\n" +
+                         store_ + ", line 1: the store does not begin with REGEDIT4\n");
   EXPECT_EQ(run.out, Tool("--on CBSortTheNodes " + a).out);
   EXPECT_EQ(ReadFile(store_), broken);
 }

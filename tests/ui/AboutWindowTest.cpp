@@ -1,9 +1,10 @@
-#include <QMessageBox>
 #include <QTableWidget>
+#include <QTextBrowser>
 
 #include "expert/AboutVeltrane.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/AboutWindow.h"
+#include "ui/HelpWindow.h"
 #include "ui/OutlineImages.h"
 
 namespace veltrane {
@@ -25,6 +26,7 @@ class AboutWindowTest : public support::UiFixture {
     return dynamic_cast<ui::AboutWindow&>(window);
   }
   std::unique_ptr<TAboutVeltraneBox> about_;
+  support::HelpRecordingToolkit help;  // outlives TearDown, when a test uses it
 };
 
 TEST_F(AboutWindowTest, showsTheBoxsComponents) {
@@ -77,19 +79,31 @@ TEST_F(AboutWindowTest, okEscapeAndEnterCloseTheBox) {
   }
 }
 
-TEST_F(AboutWindowTest, helpTellsThatTheHelpFileIsNotInstalled) {
-  std::string told;
+// The help window is no box of the modal run: it shows beside the box and takes the user's
+// keys, which come through the window system as a user's do, while the box is still open.
+TEST_F(AboutWindowTest, helpOpensTheHelpWindowOnTheBoxsTopicBesideTheBox) {
   RunModal(Box(), [&](ui::FormWindow& shown) {
-    OnNextModal([&](QWidget& modal) {
-      if (auto* message = qobject_cast<QMessageBox*>(&modal)) {
-        told = message->text().toStdString();
-        message->accept();
-      }
-    });
     QTest::mouseClick(Window(shown).ButtonFor(Box().BBHelp), Qt::LeftButton);
+    ui::HelpWindow* help = qt.Help();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->Browser().source().toString().toStdString(), "qrc:/help/10-about.md");
+    EXPECT_EQ(QApplication::activeWindow(), help);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(shown.isVisible());
   });
-  EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", 10));
+}
+
+TEST_F(AboutWindowTest, f1_asksForTheBoxsHelpAsTheHelpButtonDoes) {
+  UseToolkit(help);
+  RunModal(Box(), [&](ui::FormWindow& shown) {
+    QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_F1);
+    EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 10"});
+    QTest::mouseClick(Window(shown).ButtonFor(Box().BBHelp), Qt::LeftButton);
+    EXPECT_EQ(help.requests, (std::vector<std::string>{"Veltrane.hlp 10", "Veltrane.hlp 10"}));
+    EXPECT_TRUE(shown.isVisible());
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <climits>
 
@@ -98,11 +99,20 @@ TEST_F(NavigatorFindTest, typedTextShowsTheRowsFoundAndEscapeBringsBackTheTree) 
     EXPECT_EQ(ui::OutlineModel::NodeOf(view.currentIndex()), form.TreeView.Selected());
     EXPECT_EQ(ShownRows(view), FoundRows(form));
 
+    // A text that matches nothing says so over the empty tree, clear of the tool panel.
+    EXPECT_FALSE(window.NoMatchNote().isVisible());
     QTest::keyClicks(&view, "q");
     EXPECT_EQ(TitleText(window), "Find: shaq");
     EXPECT_EQ(ShownRows(view), "");
+    EXPECT_TRUE(window.NoMatchNote().isVisible());
+    EXPECT_EQ(window.NoMatchNote().text(), QString::fromUtf8("No match for \u201Cshaq\u201D"));
+    const QRect note(window.NoMatchNote().mapTo(&window, QPoint(0, 0)),
+                     window.NoMatchNote().size());
+    EXPECT_FALSE(note.intersects(window.ToolPanel().geometry().translated(
+        window.ToolPanel().parentWidget()->mapTo(&window, QPoint(0, 0)))));
     QTest::keyClick(&view, Qt::Key_Backspace);
     EXPECT_EQ(ShownRows(view), FoundRows(form));
+    EXPECT_FALSE(window.NoMatchNote().isVisible());
 
     // A text longer than the title's room keeps its end, what was typed last, in view.
     QTest::keyClicks(&view, "pe and more letters typed xyz");
@@ -247,6 +257,44 @@ TEST_F(NavigatorFindTest, matchedCharactersAreDrawnBoldInTheHighlightColour) {
     const QRect after(matched.right + 1, row.top(), row.right() - matched.right, row.height());
     EXPECT_GT(InkOf(shot, before, text).count, 0);
     EXPECT_GT(InkOf(shot, after, text).count, 0);
+  });
+}
+
+// What the window shows on the screen: its painted pixels, not a fresh rendering as grab() makes.
+QImage OnScreen(QWidget& widget) {
+  QWidget& window = *widget.window();
+  const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  return window.screen()
+      ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+      .toImage();
+}
+
+// "rec" and "rect" find the same rows: the one more matched character is drawn as soon as it
+// is typed, without waiting for something else to repaint the row.
+TEST_F(NavigatorFindTest, aNewFilterIsDrawnAtOnceWhenTheRowsStayTheSame) {
+  RunNavigator([&](ui::FormWindow& shown) {
+    ui::OutlineTreeView& view = Window(shown).Tree();
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&view, "rec");
+    Settle();
+    const std::string rows = FoundRows(Navigator());
+    const OutlineNode* paint = nullptr;
+    for (const auto& row : Navigator().FindRows())
+      if (row.node->Caption().starts_with("Paint(")) paint = row.node;
+    ASSERT_TRUE(paint);
+    ASSERT_NE(Navigator().TreeView.Selected(), paint);
+    const QRect item = view.visualRect(view.Model().IndexOf(paint));
+    const QRect row = item.adjusted(view.iconSize().width() + 2, 0, 0, 0);
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+    const Ink before = InkOf(OnScreen(*view.viewport()), row, highlight);
+    ASSERT_GT(before.count, 0);
+
+    QTest::keyClicks(&view, "t");
+    ASSERT_EQ(FoundRows(Navigator()), rows);
+    Settle();
+    const Ink after = InkOf(OnScreen(*view.viewport()), row, highlight);
+    EXPECT_GT(after.right, before.right);
+    EXPECT_GT(after.count, before.count);
   });
 }
 

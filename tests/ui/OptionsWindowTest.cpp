@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <optional>
 #include <utility>
@@ -41,6 +42,8 @@ class OptionsWindowTest : public support::UiFixture {
   static ui::OptionsWindow& Window(ui::FormWindow& window) {
     return dynamic_cast<ui::OptionsWindow&>(window);
   }
+
+  support::HelpRecordingToolkit help;  // outlives TearDown, when a test uses it
 
   template <typename W>
   static W* Widget(const ui::OptionsWindow& window, const TControl& control) {
@@ -461,14 +464,15 @@ TEST_F(OptionsWindowTest, hintsShowTheControlsTextForTheHintHidePause) {
   });
 }
 
-// F1 opens help at the focused control's help context, or at its nearest parent's.
-TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
+// F1 asks for the dialog's help context, as its help button does, wherever the focus is.
+TEST_F(OptionsWindowTest, f1_helpsAtTheDialogsContextAsTheHelpButtonDoes) {
+  UseToolkit(help);
   TVeltraneOptions& o = Options();
   const struct {
     int page;
     const TControl* control;
-    int context;
-  } cases[] = {{0, &o.CBIgnoreForwards, 90}, {2, &o.EDShortCut, 60}, {5, &o.RBParse8000, 200}};
+  } cases[] = {
+      {0, &o.CBIgnoreForwards}, {2, &o.EDShortCut}, {4, &o.LVLocalLibs}, {5, &o.RBParse8000}};
   RunModal(o, [&](ui::FormWindow& shown) {
     ui::OptionsWindow& window = Window(shown);
     for (const auto& c : cases) {
@@ -476,10 +480,42 @@ TEST_F(OptionsWindowTest, f1_helpsAtTheFocusedControlsContext) {
       ShowPage(window, c.page);
       QWidget* widget = window.WidgetFor(*c.control);
       widget->setFocus();
-      std::string told;
-      AnswerNextBox(QMessageBox::Ok, told);
+      help.requests.clear();
       QTest::keyClick(widget, Qt::Key_F1);
-      EXPECT_EQ(told, HelpNotInstalledText("Veltrane.hlp", c.context));
+      EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 60"});
+    }
+    help.requests.clear();
+    QTest::mouseClick(Widget<QPushButton>(window, o.BBHelp), Qt::LeftButton);
+    EXPECT_EQ(help.requests, std::vector<std::string>{"Veltrane.hlp 60"});
+    EXPECT_TRUE(window.isVisible());
+  });
+}
+
+// The list's row keys are the form's list's: after a removal no row is selected, and Down goes
+// to the first row, not below the row Qt last had current.
+TEST_F(OptionsWindowTest, localLibs_upDownHomeAndEndMoveTheSelectedRow) {
+  localLibPath = "A¤/a,B¤/b,C¤/c,D¤/d";
+  Options().LLStringToLV();
+  TListView& list = Options().LVLocalLibs;
+  RunModal(Options(), [&](ui::FormWindow& shown) {
+    ui::OptionsWindow& window = Window(shown);
+    ShowPage(window, 4);
+    ui::ReportListView& view = window.LocalLibs();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, RowCentre(view, 2));
+    std::string asked;
+    AnswerNextBox(QMessageBox::Yes, asked);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_EQ(asked, "Remove Entry \"C\" ?");
+    ASSERT_EQ(list.ItemIndex, -1);
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 0}, {Qt::Key_End, 2},
+                                             {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+                                             {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
+    for (const auto& [key, row] : steps) {
+      QTest::keyClick(&view, key);
+      EXPECT_EQ(list.ItemIndex, row) << "key " << key;
+      ASSERT_TRUE(view.currentItem()) << "key " << key;
+      EXPECT_EQ(view.indexOfTopLevelItem(view.currentItem()), row) << "key " << key;
+      EXPECT_TRUE(view.currentItem()->isSelected()) << "key " << key;
     }
   });
 }

@@ -6,10 +6,13 @@
 #include <QTabBar>
 
 #include "expert/AboutVeltrane.h"
+#include "expert/VeltraneExpert.h"
 #include "parser/OutlineImages.h"
+#include "platform/ShortCut.h"
 #include "settings/FVeltraneOptions.h"
 #include "tests/support/FpcCorpus.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/HelpWindow.h"
 #include "ui/NavigatorWindow.h"
 #include "ui/OptionsWindow.h"
 #include "ui/OutlineImages.h"
@@ -74,9 +77,40 @@ TEST_F(ScreenshotsTest, navigatorFindingInAnFpcUnit) {
   });
 }
 
+TEST_F(ScreenshotsTest, navigatorFindingNothing) {
+  RunNavigator([&](ui::FormWindow& window) {
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&Tree(window), "no such routine anywhere");
+    Settle();
+    EXPECT_TRUE(Navigator().FindRows().empty());
+    EXPECT_TRUE(dynamic_cast<ui::NavigatorWindow&>(window).NoMatchNote().isVisible());
+    Save(window, "navigator-find-nothing.png");
+  });
+}
+
+// With the hot key that the registration gave, and with the longest one a user can give.
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
   RunModal(box, [&](ui::FormWindow& window) { Save(window, "about.png"); });
+  SetShortCut(TextToShortCut("Shift+Ctrl+Alt+PgDn"));
+  RunModal(box, [&](ui::FormWindow& window) {
+    EXPECT_EQ(box.Label5.Caption.substr(0, box.Label5.Caption.find('\r')),
+              "Shift+Ctrl+Alt+PgDn opens the navigator.");
+    Save(window, "about-hot-key.png");
+  });
+}
+
+// The help window on the navigator's topic, asked for from the About box.
+TEST_F(ScreenshotsTest, helpWindow) {
+  TAboutVeltraneBox box;
+  RunModal(box, [&](ui::FormWindow&) {
+    box.BBHelp.Click();
+    ASSERT_TRUE(qt.Help());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt.Help()));
+    Save(*qt.Help(), "help.png");
+    qt.HelpContext("Veltrane.hlp", 60);
+    Save(*qt.Help(), "help-options.png");
+  });
 }
 
 // Each page in turn, as a click on its tab shows it; the list holds two libraries.

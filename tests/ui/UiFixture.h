@@ -88,6 +88,16 @@ class UiFixture : public AddinFixture {
   ui::QtToolkit* active_ = &qt;
 };
 
+// The Qt toolkit that keeps the help requests instead of answering them, so that a test sees
+// which context a key or a button asked for, whatever the help shows.
+class HelpRecordingToolkit final : public ui::QtToolkit {
+ public:
+  void HelpContext(const std::string& helpFile, int context) override {
+    requests.push_back(helpFile + " " + std::to_string(context));
+  }
+  std::vector<std::string> requests;
+};
+
 // Records Qt's warnings, such as those of a model checker, while it lives. The handler before it
 // comes back also when an assertion ends the test early.
 class RecordedWarnings final {

@@ -115,9 +115,13 @@ void DumpCursor(Session& session, Words& words) {
   words.End();
   const ScriptWorld& world = session.World();
   const std::string file = world.CurrentFile();
+  if (file.empty()) {
+    session.Print("no current file");
+    return;
+  }
   const std::optional<TEditPos> cursor = world.Cursor(file);
   const std::optional<TEditPos> top = world.Top(file);
-  if (!cursor || !top) session.Fail("no file is current");
+  if (!cursor || !top) session.Fail("the current file " + file + " has no edit view");
   session.Print("file: " + file);
   session.Print("cursor: " + std::to_string(cursor->Line) + " " + std::to_string(cursor->Col));
   session.Print("top: " + std::to_string(top->Line) + " " + std::to_string(top->Col));

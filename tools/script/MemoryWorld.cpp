@@ -27,21 +27,24 @@ class ComponentWindows final : public WindowDriver {
       tree.KeyUp(stroke.key, stroke.shift);
       return;
     }
-    // A dialog: its keyboard control first, then Enter and Escape for its default and cancel
-    // buttons; while the list edits a name in place, they end the edit instead.
+    // A dialog: its keyboard control first, then the form, then Enter and Escape for its
+    // default and cancel buttons; while the list edits a name in place, Enter and Escape end the
+    // edit instead.
+    auto* options = dynamic_cast<TVeltraneOptions*>(&form);
     for (int k = 0; k < downs; ++k) {
       int key = stroke.key;
-      auto* options = dynamic_cast<TVeltraneOptions*>(&form);
-      if (options && options->LVLocalLibs.OnKeyDown)
-        options->LVLocalLibs.OnKeyDown(&options->LVLocalLibs, key, stroke.shift);
+      if (options) options->LVLocalLibs.KeyDown(key, stroke.shift);
       if (Closed(form)) return;
-      if (options && options->LVLocalLibs.IsEditing()) {
+      if (options && options->LVLocalLibs.IsEditing() && (key == VK_RETURN || key == VK_ESCAPE)) {
         TListView& list = options->LVLocalLibs;
         if (key == VK_RETURN)
           list.EndEdit(list.Items[static_cast<std::size_t>(list.EditingIndex())].Caption);
-        if (key == VK_ESCAPE) list.CancelEdit();
+        else
+          list.CancelEdit();
         continue;
       }
+      if (key != 0 && form.OnKeyDown) form.OnKeyDown(&form, key, stroke.shift);
+      if (Closed(form)) return;
       if (key == VK_RETURN || key == VK_ESCAPE) {
         if (TButton* button = DialogButton(form, key == VK_ESCAPE)) button->Click();
       }
@@ -118,7 +121,9 @@ class MemoryWorld final : public ScriptWorld {
     kit_.answerBox = [&session](const std::string&) { return session.RunBox(); };
     SetToolkit(&kit_);
     host_.SetViewSize({80, 25});
-    host_.OnOpenFile([&session](const std::string& path) { session.Print("opened: " + path); });
+    host_.OnOpenFile([&session](const std::string& path, bool opened) {
+      session.Print((opened ? "opened: " : "cannot open: ") + path);
+    });
     host_.OnShowSource([&session](const std::string& path) { session.Print("front: " + path); });
   }
 

@@ -91,17 +91,11 @@ std::string Words::Expect(std::string_view what) {
 }
 
 std::string Words::Rest() {
-  SkipBlanks();
+  // Only the blank that ended the word before belongs to no argument: the rest is the text as
+  // written, further blanks and quotes included.
+  if (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   const std::string_view rest = text_.substr(pos_);
   pos_ = text_.size();
-  if (rest.empty() || rest.front() != '"') return std::string(rest);
-  // One quoted word, and nothing but blanks after it, stands for its text.
-  Words quoted(rest, fail_);
-  std::string word;
-  if (quoted.ReadQuoted(word)) {
-    quoted.SkipBlanks();
-    if (quoted.pos_ == rest.size()) return word;
-  }
   return std::string(rest);
 }
 

@@ -40,7 +40,8 @@ class FailSink {
 };
 
 // The words of one command line: separated by blanks; a word in double quotes may hold blanks,
-// with "" for one quote; the last argument of a command may take the rest of the line.
+// with "" for one quote. The last argument of a command may take the rest of the line instead,
+// quotes and all.
 class Words final {
  public:
   Words(std::string_view text, FailSink& fail) : text_(text), fail_(fail) {}
@@ -49,8 +50,8 @@ class Words final {
   std::optional<std::string> Next();
   // The next word, which must be there: what names it in the message.
   std::string Expect(std::string_view what);
-  // The rest of the line after the blanks that separate it, as it stands; unquoted when it is
-  // one quoted word. Empty at the end of the line.
+  // The rest of the line after the one blank that ends the word before it, as it stands.
+  // Empty at the end of the line.
   std::string Rest();
   // Fails when words are left.
   void End();

@@ -47,6 +47,10 @@ Session::Session(std::string scriptName, ScriptSource source, std::vector<Comman
     std::filesystem::remove_all(root_);
     SetupFailed("cannot enter " + world.string() + ": " + ec.message());
   }
+  // Named from the scenario's directory, so that a box naming a store reads the same in every
+  // run and in every world.
+  userStore_ = "../registry/user.reg";
+  machineStore_ = "../registry/machine.reg";
   SetRegistryStore(HKEY_CURRENT_USER, userStore_, true);
   SetRegistryStore(HKEY_LOCAL_MACHINE, machineStore_, false);
   world_ = makeWorld(*this);

@@ -66,8 +66,9 @@ class ScriptServices final : public TIToolServices {
   }
   bool IsFileOpen(const std::string& FileName) override { return services_->IsFileOpen(FileName); }
   bool OpenFile(const std::string& FileName) override {
-    session_.Print("opened: " + FileName);
-    return services_->OpenFile(FileName);
+    const bool opened = services_->OpenFile(FileName);
+    session_.Print((opened ? "opened: " : "cannot open: ") + FileName);
+    return opened;
   }
   bool EnumProjectUnits(const TProjectEnumProc& Proc, void* Param) override {
     return services_->EnumProjectUnits(Proc, Param);
