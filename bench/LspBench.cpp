@@ -27,7 +27,10 @@ class Session {
  public:
   Session() : server_([this](std::string_view body) { lsp::AppendFrame(body, out_); }) {}
 
-  void Send(const json& message) { server_.Handle(message.dump()); }
+  void Send(const json& message) {
+    server_.Handle(message.dump());
+    server_.WaitForRequests();
+  }
   void Initialize(const std::string& rootUri) {
     Send({{"jsonrpc", "2.0"},
           {"id", 0},
@@ -69,6 +72,7 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   for (auto _ : state) {
     session.Out().clear();
     session.Server().Handle(request);
+    session.Server().WaitForRequests();
     benchmark::DoNotOptimize(session.Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
@@ -79,7 +83,8 @@ void BM_LspIndex_fpc(benchmark::State& state) {
   std::size_t files = 0;
   for (auto _ : state) {
     lsp::WorkspaceIndex index;
-    lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index,
+    lsp::OutlineTurns turns;
+    lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index, turns,
                           lsp::CoreCount())
         .Wait();
     files = index.Snapshot().size();
@@ -97,6 +102,7 @@ void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
   for (auto _ : state) {
     session->Out().clear();
     session->Server().Handle(request);
+    session->Server().WaitForRequests();
     benchmark::DoNotOptimize(session->Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session->Out().size());

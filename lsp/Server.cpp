@@ -22,6 +22,9 @@ constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
 constexpr int kLogInfo = 3;
 
+// At least this many, so that a few long requests leave threads for the rest.
+constexpr unsigned kMinRequestThreads = 4;
+
 // A member of an object, or none when the object has no such member or is not an object.
 const json* Member(const json& object, const char* name) {
   if (!object.is_object()) return nullptr;
@@ -29,9 +32,18 @@ const json* Member(const json& object, const char* name) {
   return it == object.end() ? nullptr : &*it;
 }
 
+json* Member(json& object, const char* name) {
+  return const_cast<json*>(Member(std::as_const(object), name));
+}
+
 const std::string* StringMember(const json& object, const char* name) {
   const json* member = Member(object, name);
   return member && member->is_string() ? &member->get_ref<const std::string&>() : nullptr;
+}
+
+// A string member that the caller may move from.
+std::string* StringMember(json& object, const char* name) {
+  return const_cast<std::string*>(StringMember(std::as_const(object), name));
 }
 
 // The key of params.textDocument.uri.
@@ -58,6 +70,11 @@ bool CountMember(const json& object, const char* name, std::size_t* value) {
   return true;
 }
 
+// Only ids a request can have: anything else might be nested too deep to print.
+bool IsRequestId(const json& id) {
+  return id.is_string() || id.is_number_integer();
+}
+
 }  // namespace
 
 std::string DocumentKey(std::string_view uri) {
@@ -65,18 +82,35 @@ std::string DocumentKey(std::string_view uri) {
   return FileUriToPath(uri, &path) ? path : std::string(uri);
 }
 
-Server::Server(Sender send, unsigned workers) : send_(std::move(send)), workers_(workers) {}
+Server::Server(Sender send, unsigned workers, RequestStarted started)
+    : send_(std::move(send)),
+      workers_(workers),
+      started_(std::move(started)),
+      pool_(std::make_unique<WorkerPool>(std::max(kMinRequestThreads, workers))) {}
 
-Server::~Server() = default;
+Server::~Server() {
+  // After shutdown the client waits for its answers; otherwise nobody does.
+  if (!shutDown_) CancelAll();
+  pool_.reset();
+  indexer_.reset();
+}
 
 void Server::WaitForIndex() {
   if (indexer_) indexer_->Wait();
 }
 
+void Server::WaitForRequests() {
+  std::unique_lock lock(runningMutex_);
+  allFinished_.wait(lock, [this] { return running_.empty(); });
+}
+
 void Server::Send(const json& message) {
   // Text from the client was valid UTF-8 when parsed; replacing keeps a stray byte from disk
   // from failing the whole message.
-  const std::string body = message.dump(-1, ' ', false, json::error_handler_t::replace);
+  SendBody(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void Server::SendBody(std::string_view body) {
   std::lock_guard lock(sendMutex_);
   send_(body);
 }
@@ -84,8 +118,7 @@ void Server::Send(const json& message) {
 void Server::Reply(const json& id, std::string_view result) {
   std::string body = R"({"jsonrpc":"2.0","id":)";
   body.append(id.dump()).append(R"(,"result":)").append(result).append("}");
-  std::lock_guard lock(sendMutex_);
-  send_(body);
+  SendBody(body);
 }
 
 void Server::ReplyError(const json& id, int code, std::string_view message) {
@@ -102,34 +135,44 @@ void Server::HandleFramingError(const std::string& why) {
   ReplyError(nullptr, kParseError, "cannot read the message: " + why);
 }
 
-void Server::HandleBatch(const std::vector<std::string>& bodies) {
+void Server::Handle(std::string body) {
+  std::vector<std::string> bodies;
+  bodies.push_back(std::move(body));
+  HandleBatch(std::move(bodies));
+}
+
+void Server::HandleBatch(std::vector<std::string> bodies) {
   std::vector<json> messages;
   messages.reserve(bodies.size());
   std::vector<std::string> cancelled;  // ids as JSON text, so that 1 and "1" stay apart
-  for (const std::string& body : bodies) {
-    messages.push_back(json::parse(body, nullptr, false));
+  for (std::string& body : bodies) {
+    {
+      // Parsing holds the body and its text about twice over: a large one takes its turn.
+      const OutlineTurns::Turn turn = turns_.Take(body.size());
+      messages.push_back(json::parse(body, nullptr, false));
+    }
+    std::string().swap(body);  // a large text is not held twice
     const json& message = messages.back();
     const std::string* method = StringMember(message, "method");
     const json* params = Member(message, "params");
     const json* id = params ? Member(*params, "id") : nullptr;
-    // Only ids a request can have: anything else might be nested too deep to print.
-    if (method && *method == "$/cancelRequest" && id &&
-        (id->is_string() || id->is_number_integer()))
+    if (method && *method == "$/cancelRequest" && id && IsRequestId(*id))
       cancelled.push_back(id->dump());
   }
-  for (const json& message : messages) {
+  for (json& message : messages) {
     if (exited_) return;
     HandleMessage(message, cancelled);
+    message = json();  // nor is a text already handed on
   }
 }
 
-void Server::HandleMessage(const json& message, const std::vector<std::string>& cancelled) {
+void Server::HandleMessage(json& message, const std::vector<std::string>& cancelled) {
   if (message.is_discarded()) {
     ReplyError(nullptr, kParseError, "the message is not valid JSON");
     return;
   }
   const json* id = Member(message, "id");
-  if (id && !id->is_string() && !id->is_number_integer()) {
+  if (id && !IsRequestId(*id)) {
     ReplyError(nullptr, kInvalidRequest, "the id is neither a number nor a string");
     return;
   }
@@ -144,9 +187,9 @@ void Server::HandleMessage(const json& message, const std::vector<std::string>& 
     ReplyError(id ? *id : json(nullptr), kInvalidRequest, "the method is not a string");
     return;
   }
-  const json* params = Member(message, "params");
-  const json none;
-  const std::string& name = method->get_ref<const std::string&>();
+  json* params = Member(message, "params");
+  json none;
+  const std::string name = method->get<std::string>();
   if (!id) {
     HandleNotification(name, params ? *params : none);
     return;
@@ -171,29 +214,35 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     ReplyError(id, kInvalidRequest, "initialize was sent already");
     return;
   }
-  using Handler = bool (Server::*)(const json&, std::string*, std::string*);
-  Handler handler = nullptr;
+  using Preparer = Work (Server::*)(const json&, std::string*);
+  Preparer prepare = nullptr;
   if (method == "initialize") {
-    handler = &Server::Initialize;
+    std::string result;
+    std::string err;
+    if (Initialize(params, &result, &err)) {
+      Reply(id, result);
+    } else {
+      ReplyError(id, kInvalidParams, err);
+    }
+    return;
   } else if (method == "shutdown") {
-    shutDown_ = true;
-    Reply(id, "null");
+    Shutdown(id);
     return;
   } else if (method == "textDocument/documentSymbol") {
-    handler = &Server::DocumentSymbol;
+    prepare = &Server::DocumentSymbol;
   } else if (method == "workspace/symbol") {
-    handler = &Server::WorkspaceSymbol;
+    prepare = &Server::WorkspaceSymbol;
   } else if (method == "textDocument/definition") {
-    handler = &Server::Definition;
+    prepare = &Server::Definition;
   } else {
     ReplyError(id, kMethodNotFound, "unknown method " + method);
     return;
   }
-  std::string result;
   std::string err;
   try {
-    if ((this->*handler)(params, &result, &err)) {
-      Reply(id, result);
+    Work work = (this->*prepare)(params, &err);
+    if (work) {
+      Start(id, std::move(work));
     } else {
       ReplyError(id, kInvalidParams, err);
     }
@@ -206,7 +255,93 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
   }
 }
 
-void Server::HandleNotification(const std::string& method, const json& params) {
+void Server::Start(const json& id, Work work) {
+  auto cancel = std::make_shared<Cancellation>();
+  std::uint64_t job = 0;
+  {
+    std::lock_guard lock(runningMutex_);
+    job = nextJob_++;
+    running_.emplace(job, Running{id.dump(), cancel});
+  }
+  try {
+    pool_->Post([this, id, work = std::move(work), cancel, job] {
+      if (started_) started_(id, *cancel);
+      Answer(id, work, *cancel);
+      Finished(job);
+    });
+  } catch (...) {
+    Finished(job);  // never started, so that nothing waits for it
+    throw;
+  }
+}
+
+void Server::Answer(const json& id, const Work& work, const Cancellation& cancel) {
+  // The result goes straight into the response, which may be large, rather than be copied there.
+  std::string body = R"({"jsonrpc":"2.0","id":)";
+  body.append(id.dump()).append(R"(,"result":)");
+  std::string err;
+  bool done = false;
+  try {
+    done = !cancel.Cancelled() && work(cancel, &body, &err);
+  } catch (const json::exception& e) {
+    err = e.what();
+  } catch (const std::bad_alloc&) {
+    std::string().swap(body);
+    ReplyError(id, kInternalError, "out of memory");
+    return;
+  } catch (const std::exception& e) {
+    ReplyError(id, kInternalError, e.what());
+    return;
+  }
+  if (cancel.Cancelled()) {
+    ReplyError(id, kRequestCancelled, "the request was cancelled");
+  } else if (!done) {
+    ReplyError(id, kInvalidParams, err);
+  } else {
+    body += '}';
+    SendBody(body);
+  }
+}
+
+void Server::Finished(std::uint64_t job) {
+  std::lock_guard lock(runningMutex_);
+  running_.erase(job);
+  if (!running_.empty()) return;
+  if (shutdownId_) {
+    Reply(*shutdownId_, "null");
+    shutdownId_.reset();
+  }
+  allFinished_.notify_all();
+}
+
+void Server::Cancel(const json& params) {
+  const json* id = Member(params, "id");
+  if (!id || !IsRequestId(*id)) return;
+  const std::string text = id->dump();
+  // One that has ended, or never was, is no longer here: nothing to do.
+  std::lock_guard lock(runningMutex_);
+  for (auto& [job, running] : running_) {
+    if (running.id == text) running.cancel->Cancel();
+  }
+}
+
+void Server::CancelAll() {
+  std::lock_guard lock(runningMutex_);
+  for (auto& [job, running] : running_) running.cancel->Cancel();
+}
+
+void Server::Shutdown(const json& id) {
+  shutDown_ = true;
+  // Answered after every request before it, so that the client has all its answers first.
+  std::lock_guard lock(runningMutex_);
+  if (running_.empty()) {
+    Reply(id, "null");
+  } else {
+    shutdownId_ = id;
+  }
+}
+
+void Server::HandleNotification(const std::string& method, json& params) {
   if (method == "exit") {
     exited_ = true;
     return;
@@ -216,6 +351,8 @@ void Server::HandleNotification(const std::string& method, const json& params) {
   try {
     if (method == "initialized") {
       Initialized();
+    } else if (method == "$/cancelRequest") {
+      Cancel(params);
     } else if (method == "textDocument/didOpen") {
       DidOpen(params);
     } else if (method == "textDocument/didChange") {
@@ -227,7 +364,7 @@ void Server::HandleNotification(const std::string& method, const json& params) {
     } else if (method == "workspace/didChangeWatchedFiles") {
       DidChangeWatchedFiles(params);
     }
-    // Others, $/cancelRequest among them (HandleBatch's), need nothing.
+    // Others need nothing.
   } catch (const std::bad_alloc&) {
     Log(kLogError, method + ": out of memory");
   } catch (const std::exception& e) {
@@ -286,7 +423,7 @@ void Server::Initialized() {
   }
   try {
     indexer_ = std::make_unique<WorkspaceIndexer>(
-        folders_, settings_, index_, workers_, [this](const IndexingResult& result) {
+        folders_, settings_, index_, turns_, workers_, [this](const IndexingResult& result) {
           std::string text = "indexed " + std::to_string(result.files - result.unread) + " of " +
                              std::to_string(result.files) + " Pascal files";
           Log(result.unread ? kLogWarning : kLogInfo, text);
@@ -296,75 +433,107 @@ void Server::Initialized() {
   }
 }
 
-bool Server::OutlineDocument(const std::string& key, OutlinedText* out) {
-  if (const auto open = buffers_.find(key); open != buffers_.end()) {
-    OutlineText(open->second, settings_, out);
-    return true;
-  }
-  std::string bytes;
-  std::string err;
+std::shared_ptr<const std::string> Server::OpenText(const std::string& key) const {
+  const auto open = buffers_.find(key);
+  return open == buffers_.end() ? nullptr : open->second;
+}
+
+bool Server::OutlineDocument(const std::string& key, std::shared_ptr<const std::string> text,
+                             const Cancellation& cancel, OutlinedText* out) {
+  if (text) return OutlineDecoded(std::move(text), settings_, turns_, out, &cancel);
   if (!IsFileKey(key)) {
     Log(kLogError, "cannot read " + key + ": neither open nor a file");
     return false;
   }
+  std::string bytes;
+  std::string err;
   if (!ReadFileInto(key, &bytes, &err)) {
     Log(kLogError, "cannot read " + err);
     return false;
   }
-  OutlineText(std::move(bytes), settings_, out);
-  return true;
+  return !cancel.Cancelled() && OutlineText(std::move(bytes), settings_, turns_, out, &cancel);
 }
 
-bool Server::DocumentSymbol(const json& params, std::string* result, std::string* err) {
+Server::Work Server::DocumentSymbol(const json& params, std::string* err) {
   std::string key;
-  if (!DocumentOf(params, &key, err)) return false;
-  OutlinedText outlined;
-  if (OutlineDocument(key, &outlined)) {
-    AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), *result);
-  } else {
-    result->assign("[]");
-  }
-  return true;
+  if (!DocumentOf(params, &key, err)) return {};
+  return [this, key, text = OpenText(key)](const Cancellation& cancel, std::string* out,
+                                           std::string*) {
+    OutlinedText outlined;
+    if (!OutlineDocument(key, text, cancel, &outlined)) {
+      out->append("[]");
+      return true;
+    }
+    if (cancel.Cancelled()) return true;
+    const std::size_t limit = settings_.maxDocumentSymbols;
+    const std::size_t total =
+        AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), limit, *out);
+    if (total > limit) {
+      Log(kLogInfo, "the outline of " + key + " has " + std::to_string(total) +
+                        " symbols; the first " + std::to_string(limit) + " are shown, " +
+                        std::to_string(total - limit) +
+                        " are left out (maxDocumentSymbols sets how many are shown)");
+    }
+    return true;
+  };
 }
 
-bool Server::WorkspaceSymbol(const json& params, std::string* result, std::string* err) {
+Server::Work Server::WorkspaceSymbol(const json& params, std::string* err) {
   const std::string* query = StringMember(params, "query");
   if (!query) {
     err->assign("query is missing");
-    return false;
+    return {};
   }
-  const IndexSnapshot snapshot = index_.Snapshot();
-  AppendSymbolInformation(FindSymbols(snapshot, *query, kMaxWorkspaceSymbols, workers_), *result);
-  return true;
+  return [this, query = *query, snapshot = index_.Snapshot()](const Cancellation& cancel,
+                                                              std::string* out, std::string*) {
+    AppendSymbolInformation(FindSymbols(snapshot, query, kMaxWorkspaceSymbols, workers_, cancel),
+                            *out);
+    return true;
+  };
 }
 
-bool Server::Definition(const json& params, std::string* result, std::string* err) {
+Server::Work Server::Definition(const json& params, std::string* err) {
   std::string key;
-  if (!DocumentOf(params, &key, err)) return false;
+  if (!DocumentOf(params, &key, err)) return {};
   const json* position = Member(params, "position");
   std::size_t line = 0;
   std::size_t character = 0;
   if (!position || !CountMember(*position, "line", &line) ||
       !CountMember(*position, "character", &character)) {
     err->assign("position is missing or not a line and a character");
-    return false;
+    return {};
   }
-  result->assign("null");
-  OutlinedText outlined;
-  if (!OutlineDocument(key, &outlined) || line >= outlined.lines.size()) return true;
-  const std::string_view text = outlined.lines[line];
-  const std::string unit =
-      UsedUnitAt(outlined.tree, outlined.lines.Lines(), line, ByteOffsetOfUtf16(text, character));
-  if (unit.empty()) return true;
-  const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
-  const std::string file = locator_->Locate(unit, directory);
-  if (file.empty()) return true;
-  result->assign(R"({"uri":)");
-  AppendJsonString(PathToFileUri(file), *result);
-  result->append(R"(,"range":)");
-  AppendLineRange(0, 0, *result);
-  result->append("}");
-  return true;
+  return [this, key, line, character, text = OpenText(key)](const Cancellation& cancel,
+                                                            std::string* out, std::string*) {
+    OutlinedText outlined;
+    if (!OutlineDocument(key, text, cancel, &outlined) || line >= outlined.lines.size()) {
+      out->append("null");
+      return true;
+    }
+    const std::string_view lineText = outlined.lines[line];
+    const std::string unit = UsedUnitAt(outlined.tree, outlined.lines.Lines(), line,
+                                        ByteOffsetOfUtf16(lineText, character));
+    if (unit.empty() || cancel.Cancelled()) {
+      out->append("null");
+      return true;
+    }
+    const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
+    std::string file;
+    {
+      std::lock_guard lock(locatorMutex_);
+      file = locator_->Locate(unit, directory);
+    }
+    if (file.empty()) {
+      out->append("null");
+      return true;
+    }
+    out->append(R"({"uri":)");
+    AppendJsonString(PathToFileUri(file), *out);
+    out->append(R"(,"range":)");
+    AppendLineRange(0, 0, *out);
+    out->append("}");
+    return true;
+  };
 }
 
 bool Server::InWorkspace(const std::string& path) const {
@@ -373,10 +542,10 @@ bool Server::InWorkspace(const std::string& path) const {
                      [&](const std::string& f) { return IsBelow(path, f); });
 }
 
-void Server::Reindex(const std::string& key, const std::string* text) {
+void Server::Reindex(const std::string& key, std::shared_ptr<const std::string> text) {
   if (!InWorkspace(key)) return;
   if (!text) {
-    if (auto file = IndexFile(key, settings_)) {
+    if (auto file = IndexFile(key, settings_, turns_)) {
       index_.Put(std::move(file));
     } else {
       index_.Remove(key);
@@ -384,45 +553,49 @@ void Server::Reindex(const std::string& key, const std::string* text) {
     return;
   }
   OutlinedText outlined;
-  OutlineText(*text, settings_, &outlined);
-  index_.Put(IndexOutline(key, outlined.tree, outlined.lines.Lines()));
+  if (OutlineDecoded(std::move(text), settings_, turns_, &outlined))
+    index_.Put(IndexOutline(key, outlined.tree, outlined.lines.Lines()));
 }
 
-void Server::DidOpen(const json& params) {
+void Server::Store(const std::string& key, std::string&& text) {
+  DecodeSourceText(text);
+  auto stored = std::make_shared<const std::string>(std::move(text));
+  buffers_.insert_or_assign(key, stored);
+  Reindex(key, std::move(stored));
+}
+
+void Server::DidOpen(json& params) {
   std::string key;
   std::string err;
-  const json* document = Member(params, "textDocument");
-  const std::string* text = document ? StringMember(*document, "text") : nullptr;
+  json* document = Member(params, "textDocument");
+  std::string* text = document ? StringMember(*document, "text") : nullptr;
   if (!DocumentOf(params, &key, &err) || !text) {
     Log(kLogError, "textDocument/didOpen without a document's uri and text");
     return;
   }
-  const std::string& stored = buffers_.insert_or_assign(key, *text).first->second;
-  Reindex(key, &stored);
+  Store(key, std::move(*text));
 }
 
-void Server::DidChange(const json& params) {
+void Server::DidChange(json& params) {
   std::string key;
   std::string err;
-  const json* changes = Member(params, "contentChanges");
+  json* changes = Member(params, "contentChanges");
   if (!DocumentOf(params, &key, &err) || !changes || !changes->is_array() || changes->empty()) {
     Log(kLogError, "textDocument/didChange without a document's uri and changes");
     return;
   }
-  const auto open = buffers_.find(key);
-  if (open == buffers_.end()) {
+  if (!buffers_.count(key)) {
     Log(kLogWarning, "textDocument/didChange of " + key + ", which is not open");
     return;
   }
   // The server asked for whole texts: the last change is the text now.
-  const json& last = changes->back();
-  const std::string* text = StringMember(last, "text");
+  json& last = changes->back();
+  std::string* text = StringMember(last, "text");
   if (!text || Member(last, "range")) {
     Log(kLogError, "textDocument/didChange of " + key + " without the whole text; kept as it was");
     return;
   }
-  open->second = *text;
-  Reindex(key, &open->second);
+  Store(key, std::move(*text));
 }
 
 void Server::DidClose(const json& params) {
@@ -432,21 +605,22 @@ void Server::DidClose(const json& params) {
   if (buffers_.erase(key)) Reindex(key, nullptr);
 }
 
-void Server::DidSave(const json& params) {
+void Server::DidSave(json& params) {
   std::string key;
   std::string err;
-  const auto open = DocumentOf(params, &key, &err) ? buffers_.find(key) : buffers_.end();
-  const std::string* text = StringMember(params, "text");
-  if (open == buffers_.end() || !text) return;
-  open->second = *text;
-  Reindex(key, &open->second);
+  std::string* text = StringMember(params, "text");
+  if (!DocumentOf(params, &key, &err) || !buffers_.count(key) || !text) return;
+  Store(key, std::move(*text));
 }
 
 void Server::DidChangeWatchedFiles(const json& params) {
   const json* changes = Member(params, "changes");
   if (!changes || !changes->is_array()) return;
   // A unit may have come or gone anywhere along the search lists.
-  if (locator_) locator_->Forget();
+  {
+    std::lock_guard lock(locatorMutex_);
+    if (locator_) locator_->Forget();
+  }
   for (const json& change : *changes) {
     const std::string* uri = StringMember(change, "uri");
     std::string path;

@@ -1,7 +1,14 @@
 #pragma once
 // The language server's message handling: JSON-RPC requests and notifications in, responses and
 // log messages out, with the server's state from initialize to exit.
+//
+// The messages are read on one thread, which applies the notifications (the documents' opening,
+// changes and closing) in order. The requests that read, not change, run on threads of their
+// own, each over the documents and the index as they were when it was read, and are answered as
+// each is done: a long one holds up none of the others.
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lsp/Cancellation.h"
+#include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
 #include "lsp/Parallel.h"
 #include "lsp/ServerSettings.h"
@@ -38,16 +47,21 @@ class Server final {
  public:
   // Takes one message body to write; the server calls it from one thread at a time.
   using Sender = std::function<void(std::string_view body)>;
+  // Called on a request's own thread before its work, with its id and its cancellation: tests
+  // hold a request there to see what happens meanwhile.
+  using RequestStarted = std::function<void(const nlohmann::json& id, const Cancellation&)>;
 
-  explicit Server(Sender send, unsigned workers = CoreCount());
+  explicit Server(Sender send, unsigned workers = CoreCount(), RequestStarted started = {});
+  // After shutdown the requests still running are answered first; without one, they are
+  // cancelled and their answers sent as they stop.
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // The bodies read together, in order. A $/cancelRequest among them cancels the requests among
-  // them that it names: they are answered as cancelled.
-  void HandleBatch(const std::vector<std::string>& bodies);
-  void Handle(std::string_view body) { HandleBatch({std::string(body)}); }
+  // The bodies read together, in order. A $/cancelRequest cancels the request it names while it
+  // runs, and the requests among these bodies that it names before they start.
+  void HandleBatch(std::vector<std::string> bodies);
+  void Handle(std::string body);
   // A frame whose header could not be read.
   void HandleFramingError(const std::string& why);
 
@@ -57,36 +71,58 @@ class Server final {
 
   // Waits until the background indexing has read every file, for tests and benchmarks.
   void WaitForIndex();
+  // Waits until every request read so far is answered, for tests and benchmarks.
+  void WaitForRequests();
 
  private:
   using json = nlohmann::json;
+  // A request's work, on its own thread: appends the JSON of its result to *out, or returns false
+  // with the reason for refusing its params in *err. It gives up early once cancelled.
+  using Work = std::function<bool(const Cancellation&, std::string* out, std::string* err)>;
 
-  void HandleMessage(const json& message, const std::vector<std::string>& cancelled);
+  void HandleMessage(json& message, const std::vector<std::string>& cancelled);
   void HandleRequest(const json& id, const std::string& method, const json& params);
-  void HandleNotification(const std::string& method, const json& params);
+  void HandleNotification(const std::string& method, json& params);
 
-  // Requests answer with the JSON text of their result in *result, or false with the reason for
-  // refusing the params in *err.
+  // Requests that change the server's state, answered on the reading thread.
   [[nodiscard]] bool Initialize(const json& params, std::string* result, std::string* err);
+  void Shutdown(const json& id);
   void Initialized();
-  [[nodiscard]] bool DocumentSymbol(const json& params, std::string* result, std::string* err);
-  [[nodiscard]] bool WorkspaceSymbol(const json& params, std::string* result, std::string* err);
-  [[nodiscard]] bool Definition(const json& params, std::string* result, std::string* err);
 
-  void DidOpen(const json& params);
-  void DidChange(const json& params);
+  // The other requests: each checks its params and takes what it reads on the reading thread,
+  // and gives the work that answers it; none, with the reason in *err, for bad params.
+  [[nodiscard]] Work DocumentSymbol(const json& params, std::string* err);
+  [[nodiscard]] Work WorkspaceSymbol(const json& params, std::string* err);
+  [[nodiscard]] Work Definition(const json& params, std::string* err);
+
+  // Runs the work on a thread of the pool and answers the request when it is done.
+  void Start(const json& id, Work work);
+  void Answer(const json& id, const Work& work, const Cancellation& cancel);
+  void Finished(std::uint64_t job);
+  void Cancel(const json& params);
+  void CancelAll();
+
+  void DidOpen(json& params);
+  void DidChange(json& params);
   void DidClose(const json& params);
-  void DidSave(const json& params);
+  void DidSave(json& params);
   void DidChangeWatchedFiles(const json& params);
+  // Takes a text the client sent, decoded as a file would be.
+  void Store(const std::string& key, std::string&& text);
 
-  // The document's current text outlined: its open buffer, else its file. False, after a log
-  // message, when neither can be read.
-  [[nodiscard]] bool OutlineDocument(const std::string& key, OutlinedText* out);
-  // The index learns of a workspace file from its buffer, or from disk when text is none.
-  void Reindex(const std::string& key, const std::string* text);
+  // The open document's text as it is now; none when it is not open.
+  std::shared_ptr<const std::string> OpenText(const std::string& key) const;
+  // The document outlined: its text when it was open, else its file. False, after a log message
+  // when neither can be read, or when cancelled.
+  [[nodiscard]] bool OutlineDocument(const std::string& key,
+                                     std::shared_ptr<const std::string> text,
+                                     const Cancellation& cancel, OutlinedText* out);
+  // The index learns of a workspace file from its text, or from disk when text is none.
+  void Reindex(const std::string& key, std::shared_ptr<const std::string> text);
   bool InWorkspace(const std::string& path) const;
 
   void Send(const json& message);
+  void SendBody(std::string_view body);
   void Reply(const json& id, std::string_view result);
   void ReplyError(const json& id, int code, std::string_view message);
   void Log(int type, std::string_view text);
@@ -94,17 +130,35 @@ class Server final {
   Sender send_;
   std::mutex sendMutex_;
   unsigned workers_;
+  RequestStarted started_;
 
+  // Read and written on the reading thread only; fixed from initialize on, for the requests.
   bool initialized_ = false;
   bool shutDown_ = false;
   bool exited_ = false;
   bool watchRegistration_ = false;  // the client lets us ask for file change events
   ServerSettings settings_;
   std::vector<std::string> folders_;
-  std::map<std::string, std::string, std::less<>> buffers_;  // open documents by key
+  // Open documents by key, each text shared with the requests that read it.
+  std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
+
+  std::mutex locatorMutex_;  // its directories are read when first needed, by any request
   std::optional<UnitLocator> locator_;
   WorkspaceIndex index_;
-  std::unique_ptr<WorkspaceIndexer> indexer_;  // last: stopped before what it uses goes
+  OutlineTurns turns_;
+
+  struct Running {
+    std::string id;  // as JSON text, so that 1 and "1" stay apart
+    std::shared_ptr<Cancellation> cancel;
+  };
+  std::mutex runningMutex_;
+  std::condition_variable allFinished_;
+  std::map<std::uint64_t, Running> running_;
+  std::uint64_t nextJob_ = 0;
+  std::optional<json> shutdownId_;  // answered once the requests before it are
+
+  std::unique_ptr<WorkspaceIndexer> indexer_;
+  std::unique_ptr<WorkerPool> pool_;  // last: stopped before what its jobs use goes
 };
 
 // How the server keys a document: the path of a file: URI, the URI itself otherwise.

@@ -29,6 +29,13 @@ bool ReadText(const nlohmann::json& value, std::string* text) {
   return true;
 }
 
+bool ReadPositiveCount(const nlohmann::json& value, std::size_t* count) {
+  // Negative numbers are the only integers that are not unsigned.
+  if (!value.is_number_unsigned() || value.get<std::uint64_t>() == 0) return false;
+  *count = value.get<std::size_t>();
+  return true;
+}
+
 }  // namespace
 
 ServerSettings::ServerSettings() {
@@ -54,6 +61,12 @@ void ReadServerSettings(const nlohmann::json& options, ServerSettings* settings,
       read = ReadSearchList(value, &settings->libraryPath);
     } else if (name == "localLibraries") {
       read = ReadText(value, &settings->localLibraries);
+    } else if (name == "maxDocumentSymbols") {
+      read = ReadPositiveCount(value, &settings->maxDocumentSymbols);
+      if (!read && value.is_number_integer()) {
+        warnings->push_back("setting " + name + " must be at least 1 and is ignored");
+        continue;
+      }
     } else {
       warnings->push_back("unknown setting " + name + " is ignored");
       continue;

@@ -1,7 +1,9 @@
 #pragma once
 // What the client may set in initializationOptions: the parser's eight settings by their value
-// names, the VCL source directory, the library search path and the local libraries.
+// names, the VCL source directory, the library search path, the local libraries and the most
+// document symbols an answer holds.
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@ namespace veltrane::lsp {
 // registry to find another.
 inline constexpr const char* kDefaultVclPath = "C:\\Program Files\\Borland\\Delphi 3\\Source";
 
+// Enough for any unit a person wrote; a generated one of millions of routines would otherwise
+// be answered with hundreds of megabytes that no editor can show.
+inline constexpr std::size_t kDefaultMaxDocumentSymbols = 50000;
+
 class ServerSettings final : public ParserSettings {
  public:
   ServerSettings();
@@ -21,8 +27,9 @@ class ServerSettings final : public ParserSettings {
   void Set(ParserOption option, bool on) { on_[static_cast<int>(option)] = on; }
 
   std::string vclPath = kDefaultVclPath;
-  std::string libraryPath;     // ";"-separated
-  std::string localLibraries;  // LocalLibPath text
+  std::string libraryPath;                                      // ";"-separated
+  std::string localLibraries;                                   // LocalLibPath text
+  std::size_t maxDocumentSymbols = kDefaultMaxDocumentSymbols;  // at least 1
 
  private:
   bool on_[kParserOptionCount];

@@ -1,7 +1,7 @@
 #include "lsp/WorkspaceIndex.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
@@ -15,7 +15,18 @@ namespace {
 
 class Flattener final {
  public:
-  Flattener(FileSymbols& file, LineViews lines) : file_(file), lines_(lines) {}
+  Flattener(FileSymbols& file, LineViews lines)
+      : file_(file), lines_(lines), firstAtLine_(lines.size() + 1, -1) {}
+
+  // Room for every node, so that a large outline is not copied as its lists grow.
+  void Reserve(const OutlineNode* first) {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    Count(first, count, bytes);
+    file_.symbols.reserve(count);
+    file_.names.reserve(bytes);
+    nextAtLine_.reserve(count);
+  }
 
   // Depth-first, each node before its children: tree order.
   void Add(const OutlineNode* first, std::int32_t container) {
@@ -34,26 +45,43 @@ class Flattener final {
         symbol.kind = SymbolKindOf(*node);
         file_.names += node->Caption();
         file_.symbols.push_back(symbol);
-        byLine_.emplace(line, self);
+        std::int32_t& first = FirstAtLine(line);
+        nextAtLine_.push_back(first);
+        first = self;
       }
       if (node->HasChildren()) Add(node->GetFirstChild(), self);
     }
   }
 
  private:
+  static void Count(const OutlineNode* first, std::size_t& count, std::size_t& bytes) {
+    for (const OutlineNode* node = first; node; node = node->GetNextSibling()) {
+      ++count;
+      bytes += node->Caption().size();
+      if (node->HasChildren()) Count(node->GetFirstChild(), count, bytes);
+    }
+  }
+
+  // Lines past the text (none should be) share the last slot.
+  std::int32_t& FirstAtLine(std::int32_t line) {
+    const std::size_t slot = std::min(static_cast<std::size_t>(std::max(line, 0)), lines_.size());
+    return firstAtLine_[slot];
+  }
+
   // The symbol with the node's caption and line kept already, or -1.
-  std::int32_t Repeated(const OutlineNode& node, std::int32_t line) const {
-    const auto [first, last] = byLine_.equal_range(line);
-    for (auto it = first; it != last; ++it) {
-      const IndexedSymbol& symbol = file_.symbols[static_cast<std::size_t>(it->second)];
-      if (file_.Name(symbol) == node.Caption()) return it->second;
+  std::int32_t Repeated(const OutlineNode& node, std::int32_t line) {
+    for (std::int32_t k = FirstAtLine(line); k >= 0; k = nextAtLine_[static_cast<std::size_t>(k)]) {
+      if (file_.Name(file_.symbols[static_cast<std::size_t>(k)]) == node.Caption()) return k;
     }
     return -1;
   }
 
   FileSymbols& file_;
   LineViews lines_;
-  std::unordered_multimap<std::int32_t, std::int32_t> byLine_;
+  // The symbols of each line as lists through nextAtLine_: a few bytes a line and a symbol,
+  // where a hash map of them would take several times the symbols themselves.
+  std::vector<std::int32_t> firstAtLine_;
+  std::vector<std::int32_t> nextAtLine_;
 };
 
 // What one stretch of files found, by kind, each list in file and tree order and no longer
@@ -80,7 +108,9 @@ std::shared_ptr<const FileSymbols> IndexOutline(std::string path, const OutlineT
   auto file = std::make_shared<FileSymbols>();
   file->uri = PathToFileUri(path);
   file->path = std::move(path);
-  Flattener(*file, lines).Add(tree.GetFirstNode(), -1);
+  Flattener flattener(*file, lines);
+  flattener.Reserve(tree.GetFirstNode());
+  flattener.Add(tree.GetFirstNode(), -1);
   return file;
 }
 
@@ -112,7 +142,8 @@ IndexSnapshot WorkspaceIndex::Snapshot() const {
 }
 
 std::vector<SymbolHit> FindSymbols(const IndexSnapshot& snapshot, std::string_view query,
-                                   std::size_t limit, unsigned workers) {
+                                   std::size_t limit, unsigned workers,
+                                   const Cancellation& cancel) {
   const std::string filter = LowerAsciiText(query);
   if (filter.empty() || limit == 0) return {};
   // More stretches than workers, so that a stretch of large files does not hold up the rest.
@@ -123,7 +154,7 @@ std::vector<SymbolHit> FindSymbols(const IndexSnapshot& snapshot, std::string_vi
     const std::size_t end = snapshot.size() * (c + 1) / chunkCount;
     std::string folded;
     ChunkHits& hits = chunks[c];
-    for (std::size_t f = begin; f < end; ++f) {
+    for (std::size_t f = begin; f < end && !cancel.Cancelled(); ++f) {
       const FileSymbols& file = *snapshot[f];
       for (const IndexedSymbol& symbol : file.symbols) {
         const std::string_view name = file.Name(symbol);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lsp/Cancellation.h"
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
 
@@ -69,9 +70,9 @@ struct SymbolHit {
 
 // Up to limit symbols whose names match query (not folded yet): prefixes first, then
 // substrings, then subsequences, each in file and tree order. The numbered entries never match.
-// The hits point into snapshot.
+// The hits point into snapshot. A cancellation stops the search early, with what it found.
 std::vector<SymbolHit> FindSymbols(const IndexSnapshot& snapshot, std::string_view query,
-                                   std::size_t limit, unsigned workers);
+                                   std::size_t limit, unsigned workers, const Cancellation& cancel);
 
 // Appends the hits as a JSON array of SymbolInformation, each with the caption of its parent as
 // its container.

@@ -10,20 +10,20 @@
 namespace veltrane::lsp {
 
 std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
-                                             const ParserSettings& settings) {
+                                             const ParserSettings& settings, OutlineTurns& turns) {
   std::string bytes;
   std::string err;
   if (!ReadFileInto(path, &bytes, &err)) return nullptr;
   OutlinedText outlined;
-  OutlineText(std::move(bytes), settings, &outlined);
+  if (!OutlineText(std::move(bytes), settings, turns, &outlined)) return nullptr;
   return IndexOutline(path, outlined.tree, outlined.lines.Lines());
 }
 
 WorkspaceIndexer::WorkspaceIndexer(std::vector<std::string> folders, const ParserSettings& settings,
-                                   WorkspaceIndex& index, unsigned workers,
+                                   WorkspaceIndex& index, OutlineTurns& turns, unsigned workers,
                                    std::function<void(const IndexingResult&)> done)
     : thread_(&WorkspaceIndexer::Run, this, std::move(folders), std::cref(settings),
-              std::ref(index), workers, std::move(done)) {}
+              std::ref(index), std::ref(turns), workers, std::move(done)) {}
 
 WorkspaceIndexer::~WorkspaceIndexer() {
   stop_ = true;
@@ -35,14 +35,14 @@ void WorkspaceIndexer::Wait() {
 }
 
 void WorkspaceIndexer::Run(std::vector<std::string> folders, const ParserSettings& settings,
-                           WorkspaceIndex& index, unsigned workers,
+                           WorkspaceIndex& index, OutlineTurns& turns, unsigned workers,
                            const std::function<void(const IndexingResult&)>& done) {
   const std::vector<std::string> files = PascalFilesBelow(folders);
   std::atomic<std::size_t> unread{0};
   ParallelFor(files.size(), workers, [&](std::size_t k) {
     if (stop_) return;
     try {
-      if (auto file = IndexFile(files[k], settings)) {
+      if (auto file = IndexFile(files[k], settings, turns)) {
         index.PutIndexed(std::move(file));
         return;
       }

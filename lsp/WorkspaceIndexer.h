@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "lsp/OutlineTurns.h"
 #include "lsp/WorkspaceIndex.h"
 #include "parser/ParserSettings.h"
 
@@ -16,7 +17,7 @@ namespace veltrane::lsp {
 
 // The symbols of the file on disk; none when it cannot be read.
 std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
-                                             const ParserSettings& settings);
+                                             const ParserSettings& settings, OutlineTurns& turns);
 
 // The files found and how many of them could be read, for the report when the indexing ends.
 struct IndexingResult {
@@ -26,10 +27,10 @@ struct IndexingResult {
 
 class WorkspaceIndexer final {
  public:
-  // Starts at once; done is called on the indexing thread when every file is in. The settings
-  // and the index must outlive the indexer.
+  // Starts at once; done is called on the indexing thread when every file is in. The settings,
+  // the index and the turns must outlive the indexer.
   WorkspaceIndexer(std::vector<std::string> folders, const ParserSettings& settings,
-                   WorkspaceIndex& index, unsigned workers,
+                   WorkspaceIndex& index, OutlineTurns& turns, unsigned workers,
                    std::function<void(const IndexingResult&)> done = {});
   // Stops the indexing early and waits for its threads.
   ~WorkspaceIndexer();
@@ -41,7 +42,8 @@ class WorkspaceIndexer final {
 
  private:
   void Run(std::vector<std::string> folders, const ParserSettings& settings, WorkspaceIndex& index,
-           unsigned workers, const std::function<void(const IndexingResult&)>& done);
+           OutlineTurns& turns, unsigned workers,
+           const std::function<void(const IndexingResult&)>& done);
 
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -11,7 +11,8 @@ template <typename Lines>
 void Split(std::string_view text, Lines& lines) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   lines.clear();
-  lines.reserve(text.size() / 32 + 1);
+  // Counted first: for a large text, growing by doubling would hold up to three times the lines.
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   const char* p = text.data();
   const char* const end = p + text.size();
   // Lone CRs are rare: find the next LF quickly, then look for a CR before it.
@@ -55,8 +56,10 @@ std::string JoinLines(const LineList& lines) {
 }
 
 TextLines::TextLines(std::string text)
-    : text_(std::make_unique<const std::string>(std::move(text))) {
-  Split(*text_, lines_);
+    : TextLines(std::make_shared<const std::string>(std::move(text))) {}
+
+TextLines::TextLines(std::shared_ptr<const std::string> text) : text_(std::move(text)) {
+  if (text_) Split(*text_, lines_);
 }
 
 void TextLines::clear() {

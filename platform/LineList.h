@@ -29,6 +29,8 @@ class TextLines {
   TextLines() = default;
   // Splits text as SplitLines does.
   explicit TextLines(std::string text);
+  // The same over a text that others hold too, which is not copied.
+  explicit TextLines(std::shared_ptr<const std::string> text);
 
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
@@ -40,7 +42,7 @@ class TextLines {
   bool operator==(const TextLines& other) const;
 
  private:
-  std::unique_ptr<const std::string> text_;  // a heap text, so that moving keeps the views
+  std::shared_ptr<const std::string> text_;  // a heap text, so that moving keeps the views
   std::vector<std::string_view> lines_;
 };
 

@@ -11,6 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/Utf16Text.h"
+
 namespace veltrane {
 
 namespace {
@@ -21,19 +23,6 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::optional<char> Windows1252Byte(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (std::size_t i = 0; i < std::size(kCp1252High); ++i) {
@@ -43,6 +32,24 @@ std::optional<char> Windows1252Byte(char32_t cp) {
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
 
 std::optional<std::string> Utf8ToWindows1252(std::string_view text) {
   std::string out;
@@ -123,6 +130,11 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 void DecodeSourceText(std::string& bytes) {
+  if (const std::optional<ByteOrder> order = Utf16MarkOf(bytes)) {
+    bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), *order);
+    if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+    return;
+  }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
   if (!IsValidUtf8(bytes)) bytes = Windows1252ToUtf8(bytes);

@@ -9,12 +9,17 @@
 
 namespace veltrane {
 
-// Drops a leading UTF-8 byte-order mark, ends the text at its first NUL, and reads what
-// remains as Windows-1252 unless it is valid UTF-8; the result is always UTF-8.
+// Text behind a UTF-16 byte-order mark (either byte order) is read as UTF-16, a surrogate
+// without its partner or an odd last byte becoming U+FFFD. Otherwise a leading UTF-8 mark is
+// dropped and the rest read as Windows-1252 unless it is valid UTF-8. Either way the text ends at
+// its first NUL and the result is UTF-8.
 std::string DecodeSourceBytes(std::string_view bytes);
 void DecodeSourceText(std::string& bytes);  // the same, in place
 
 bool IsValidUtf8(std::string_view bytes);
+
+// Appends a code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined become U+0081 and so on.
 std::string Windows1252ToUtf8(std::string_view bytes);

@@ -1,7 +1,8 @@
 // veltrane-lsp: the language server for Object Pascal sources, over standard input and output.
 //
 // Exit status: 0 when the client sent shutdown before exit (or before closing the input), 1
-// otherwise or when the output could not be written, 2 on a usage error.
+// otherwise or when the output could not be written, 2 on a usage error. After shutdown the
+// requests still running are answered before the server exits; without it they are cancelled.
 
 #include <unistd.h>
 
@@ -32,11 +33,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Written by whichever thread sends, read by the loop.
   std::atomic<bool> outputFailed{false};
-  std::string frame;
   Server server([&](std::string_view body) {
-    frame.clear();
-    AppendFrame(body, frame);
-    if (!outputFailed && !veltrane::WriteAll(STDOUT_FILENO, frame)) {
+    if (outputFailed) return;
+    // The body is written as it is: an answer may be large, and is not copied into a frame.
+    if (!veltrane::WriteAll(STDOUT_FILENO, FrameHeader(body.size())) ||
+        !veltrane::WriteAll(STDOUT_FILENO, body)) {
       outputFailed = true;
       std::fprintf(stderr, "veltrane-lsp: cannot write the output: %s\n", std::strerror(errno));
     }
@@ -59,11 +60,12 @@ int main(int argc, char** argv) {
         bodies.push_back(std::move(body));
         continue;
       }
-      server.HandleBatch(bodies);
+      server.HandleBatch(std::move(bodies));
       bodies.clear();
       server.HandleFramingError(err);
     }
-    server.HandleBatch(bodies);
+    server.HandleBatch(std::move(bodies));
+    bodies.clear();
   }
   return outputFailed ? 1 : server.ExitCode();
 }

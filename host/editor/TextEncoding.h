@@ -8,14 +8,16 @@
 
 namespace veltrane::hosteditor {
 
-enum class SourceEncoding { Utf8, Utf8WithBom, Windows1252 };
+enum class SourceEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, Windows1252 };
 
 struct DecodedSource {
   std::string text;  // UTF-8, the byte-order mark left out
   SourceEncoding encoding = SourceEncoding::Utf8;
 };
 
-// Valid UTF-8 stays as it is; anything else is read as Windows-1252, as the add-in reads it.
+// UTF-16 behind its mark is read as such when every code unit decodes; valid UTF-8 stays as it
+// is; anything else is read as Windows-1252, as the add-in reads it, so that a save writes back
+// every byte that was read.
 DecodedSource DecodeSource(std::string_view bytes);
 
 // The bytes to write; none when the text holds a character the encoding cannot hold.

@@ -87,6 +87,30 @@ TEST_F(BrowseNodesTest, aFifoNamedLikeAUnitIsListedButNeverOpened) {
   EXPECT_EQ(root->Item(0)->Count(), 0);
 }
 
+// A unit on disk in UTF-16 is outlined as its text.
+TEST_F(BrowseNodesTest, aUnitInUtf16IsOutlinedAsItsText) {
+  std::string bytes = "\xFE\xFF";
+  for (const char c : std::string("unit W;\r\ninterface\r\nprocedure Gr\xFC\xDF"
+                                  "e;\r\n")) {
+    bytes += '\0';
+    bytes += c;
+  }
+  support::WriteFile((dir.path() / "src/W.pas").string(), bytes);
+  TVeltraneForm form;
+  vclPath = (dir.path() / "src").string();
+  host.SetBuffer("U.pas", "");
+  form.FormShow(nullptr);
+  OutlineNode* root = Root(form, "9. VCL Source");
+  form.TreeView.Expand(root);
+  ASSERT_EQ(root->Count(), 1);
+  form.TreeView.Expand(root->Item(0));
+  const std::string text = TreeText(form.TreeView.Items);
+  EXPECT_NE(text.find("      Gr\xC3\xBC\xC3\x9F"
+                      "e;\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(BrowseNodesTest, aFileThatCannotBeReadIsReportedAndKeepsItsPlaceholder) {
   // Reading this regular file fails with an I/O error for any user.
   std::string why;

@@ -37,7 +37,7 @@ class LspSession {
   void Notify(const std::string& method, json params = json::object()) {
     Raw(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}}.dump());
   }
-  // The messages the body made the server send.
+  // The messages the body made the server send, its requests answered.
   std::vector<json> Raw(const std::string& body) {
     std::size_t before = 0;
     {
@@ -45,6 +45,7 @@ class LspSession {
       before = sent_.size();
     }
     server_.Handle(body);
+    server_.WaitForRequests();
     std::lock_guard lock(mutex_);
     return {sent_.begin() + static_cast<std::ptrdiff_t>(before), sent_.end()};
   }

@@ -144,6 +144,73 @@ TEST_F(LspSessionTest, documentSymbol_ofAnUnreadableFile_isEmptyAndSaysWhy) {
   EXPECT_EQ(sent[1]["result"], json::array());
 }
 
+// An outline larger than maxDocumentSymbols keeps the levels nearest the root, the last one in
+// part, and says in the log how many symbols it left out.
+TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRest) {
+  const std::string unit = Write(
+      "ws/l.pas", "unit L;\ninterface\nprocedure A;\nprocedure B;\nimplementation\nprocedure C;\n");
+  const std::string entries =
+      "1. Classes 3 0:7\n2. Interface 3 1:9\n3. Implementation 3 4:14\n4. Procedures 3 4:14\n"
+      "5. Functions 3 4:14\n";
+  const std::string all =
+      "1. Classes 3 0:7\n2. Interface 3 1:9\n  A; 12 2:12\n  B; 12 3:12\n3. Implementation 3 4:14\n"
+      "4. Procedures 3 4:14\n  C; 12 5:12\n5. Functions 3 4:14\n";
+  struct Case {
+    json limit;
+    std::string symbols;
+    std::string log;  // empty: none
+  } cases[] = {
+      {5, entries, "3 are left out"},
+      {6,
+       "1. Classes 3 0:7\n2. Interface 3 1:9\n  A; 12 2:12\n3. Implementation 3 4:14\n"
+       "4. Procedures 3 4:14\n5. Functions 3 4:14\n",
+       "the outline of " + unit +
+           " has 8 symbols; the first 6 are shown, 2 are left out (maxDocumentSymbols sets how "
+           "many are shown)"},
+      {8, all, ""},
+      {0, all, ""},  // refused at initialize: the default holds
+  };
+  for (const Case& c : cases) {
+    LspSession session;
+    session.Start(Root(), {{"maxDocumentSymbols", c.limit}});
+    const std::vector<json> sent = session.Raw(json{
+        {"jsonrpc", "2.0"},
+        {"id", 9},
+        {"method", "textDocument/documentSymbol"},
+        {"params",
+         {{"textDocument", TextDocument(unit)}}}}.dump());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Printed(sent.back()), c.symbols) << c.limit;
+    if (c.log.empty()) {
+      EXPECT_EQ(sent.size(), 1u) << c.limit << ": " << sent.front().dump();
+    } else {
+      ASSERT_EQ(sent.size(), 2u) << c.limit;
+      EXPECT_NE(sent[0]["params"]["message"].get<std::string>().find(c.log), std::string::npos)
+          << sent[0].dump();
+    }
+  }
+}
+
+// A file in UTF-16 reads as its text, for its outline and for the index.
+TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : std::string("unit W;\r\ninterface\r\nprocedure Gr\xFC\xDF"
+                                  "e;\r\n")) {
+    bytes += c;
+    bytes += '\0';
+  }
+  const std::string unit = Write("ws/w.pas", bytes);
+  session_.Start(Root());
+  EXPECT_NE(Printed(session_.Request("textDocument/documentSymbol",
+                                     {{"textDocument", TextDocument(unit)}}))
+                .find("Gr\xC3\xBC\xC3\x9F"
+                      "e; 12 2:"),
+            std::string::npos);
+  EXPECT_EQ(PrintedHits(session_.Request("workspace/symbol", {{"query", "gr"}}), Root()),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e; in 2. Interface of w.pas:2\n");
+}
+
 TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
   Write("ws/b.pas", "unit B;\ninterface\nprocedure Redraw;\nprocedure DrawAll;\n");
   Write("ws/a/a.pp",
@@ -233,22 +300,26 @@ TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
   const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure P;\n");
   const json capabilities = {
       {"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}};
-  std::vector<json> sent =
-      session_.Raw(json{{"jsonrpc", "2.0"},
-                        {"id", 1},
-                        {"method", "initialize"},
-                        {"params",
-                         {{"rootUri", lsp::PathToFileUri(Root())},
-                          {"capabilities", capabilities},
-                          {"initializationOptions",
-                           {{"CBHideMethodKind", "no"}, {"libraryPath", 3}, {"colour", 1}}}}}}
-                       .dump());
-  ASSERT_EQ(sent.size(), 4u);
+  std::vector<json> sent = session_.Raw(json{
+      {"jsonrpc", "2.0"},
+      {"id", 1},
+      {"method", "initialize"},
+      {"params",
+       {{"rootUri", lsp::PathToFileUri(Root())},
+        {"capabilities", capabilities},
+        {"initializationOptions",
+         {{"CBHideMethodKind", "no"},
+          {"libraryPath", 3},
+          {"colour", 1},
+          {"maxDocumentSymbols", 0}}}}}}.dump());
+  ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(sent[0]["params"]["message"],
             "setting CBHideMethodKind has the wrong type and is ignored");
   EXPECT_EQ(sent[1]["params"]["message"], "unknown setting colour is ignored");
   EXPECT_EQ(sent[2]["params"]["message"], "setting libraryPath has the wrong type and is ignored");
-  EXPECT_TRUE(sent[3].contains("result"));
+  EXPECT_EQ(sent[3]["params"]["message"],
+            "setting maxDocumentSymbols must be at least 1 and is ignored");
+  EXPECT_TRUE(sent[4].contains("result"));
 
   sent = session_.Raw(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
   session_.Server().WaitForIndex();
@@ -326,6 +397,7 @@ TEST(LspSessionErrors, cancelReadWithItsRequest_answersCancelled) {
       {R"({"jsonrpc":"2.0","id":2,"method":"workspace/symbol","params":{"query":"a"}})",
        R"({"jsonrpc":"2.0","id":3,"method":"workspace/symbol","params":{"query":"a"}})",
        R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":2}})"});
+  server.WaitForRequests();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1]["id"], 2);
   EXPECT_EQ(sent[1]["error"]["code"], -32800);

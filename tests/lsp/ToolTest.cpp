@@ -80,10 +80,11 @@ TEST(LspTool, framing_readsLargeBodiesAndRecoversFromBadHeaders) {
   for (int k = 0; k < 20000; ++k) text += "procedure P" + std::to_string(k) + ";\n";
   const std::string uri = lsp::PathToFileUri(tmp / "big.pas");
   const std::string input =
-      Request(1, "initialize") + "Content-Length: many\r\n\r\n" + "X-Other: 1\r\n\r\n" +
+      Request(1, "initialize") + "Content-Length: many\r\n\r\n" +
       Framed({{"jsonrpc", "2.0"},
               {"method", "textDocument/didOpen"},
               {"params", {{"textDocument", {{"uri", uri}, {"text", text}}}}}}) +
+      "X-Other: 1\r\n\r\n" +
       Request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}}) +
       Request(3, "shutdown") + Notification("exit");
   const ServerRun run = RunServer(tmp, input);

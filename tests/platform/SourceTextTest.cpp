@@ -61,6 +61,32 @@ TEST(DecodeSourceBytes, keepsUtf8AndReadsAnythingElseAsWindows1252) {
   }
 }
 
+// Behind a UTF-16 mark, in either byte order; what does not decode becomes U+FFFD.
+TEST(DecodeSourceBytes, readsUtf16BehindItsMark) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xFF\xFE"s, ""},
+      {"\xFF\xFEu\0n\0"s, "un"},
+      {"\xFE\xFF\0u\0n"s, "un"},
+      {"\xFF\xFE\xE9\0\x2D\x4E"s, "\xC3\xA9\xE4\xB8\xAD"},  // two- and three-byte forms
+      {"\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},    // a surrogate pair
+      {"\xFE\xFF\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},    // the same, big-endian
+      {"\xFF\xFE\x3D\xD8"s, "\xEF\xBF\xBD"},                // a high surrogate at the end
+      {"\xFF\xFE\x3D\xD8x\0"s, "\xEF\xBF\xBDx"},            // ... before no low one
+      {"\xFF\xFE\x00\xDEx\0"s, "\xEF\xBF\xBDx"},            // a low surrogate alone
+      {"\xFF\xFEx\0y"s, "x\xEF\xBF\xBD"},                   // an odd last byte
+      {"\xFF\xFEx\0\0\0y\0"s, "x"},                         // NUL ends the text
+      {"\xFE\xFF\0a\0\r\0\n\0\xE9"s, "a\r\n\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeSourceBytes(c.bytes), c.text) << testing::PrintToString(c.bytes);
+    EXPECT_TRUE(IsValidUtf8(DecodeSourceBytes(c.bytes)));
+  }
+}
+
 TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
   const support::TempDir dir;
   const std::string file = dir / "u.pas";
@@ -74,6 +100,11 @@ TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
                              "// Gr\xC3\xBC\xC3\x9F"
                              "e",
                              "end."}));
+
+  const std::string wide = dir / "wide.pas";
+  support::WriteFile(wide, std::string("\xFE\xFF\0u\0;\0\r\0\n\0\xFC\0\n", 14));
+  ASSERT_TRUE(ReadSourceLines(wide, &lines, &err)) << err;
+  EXPECT_EQ(lines, (LineList{"u;", "\xC3\xBC"}));
 
   const std::string missing = dir / "none.pas";
   EXPECT_FALSE(ReadSourceLines(missing, &lines, &err));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/SourceText.h"
+#include "platform/Utf16Text.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -252,6 +253,30 @@ TEST_F(OutlineTool, badInput_outlinesWithoutCrash) {
       EXPECT_GE(lines, 7) << c.name;
     }
   }
+}
+
+// A file in UTF-16 behind its mark outlines as its UTF-8 text does, in either byte order.
+TEST_F(OutlineTool, utf16Files_outlineAsTheirText) {
+  const std::string text =
+      "unit W;\r\ninterface\r\nprocedure Gr\xC3\xBC\xC3\x9F"
+      "e;\r\n";
+  const std::string plain = Write("plain.pas", text);
+  const std::string little = Write(
+      "little.pas", std::string(kUtf16MarkLittle) + *Utf8ToUtf16(text, ByteOrder::kLittleEndian));
+  const std::string big =
+      Write("big.pas", std::string(kUtf16MarkBig) + *Utf8ToUtf16(text, ByteOrder::kBigEndian));
+  const auto tree = [&](const std::string& path) {
+    const ToolRun run = Tool(path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out.substr(run.out.find('\n') + 1);
+  };
+  const std::string expected = tree(plain);
+  EXPECT_NE(expected.find("Gr\xC3\xBC\xC3\x9F"
+                          "e;"),
+            std::string::npos)
+      << expected;
+  EXPECT_EQ(tree(little), expected);
+  EXPECT_EQ(tree(big), expected);
 }
 
 // --registry reads the user's store, found as the add-in finds it, through XDG_CONFIG_HOME.
