@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/SourceText.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {
