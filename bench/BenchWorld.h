@@ -7,7 +7,7 @@
 
 #include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
-#include "tests/support/AddinWorld.h"
+#include "testing/AddinWorld.h"
 
 namespace veltrane::bench {
 

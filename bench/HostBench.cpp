@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/editor/EditorWindow.h"
-#include "host/editor/HostPrompts.h"
-#include "host/editor/HostRegistry.h"
-#include "host/editor/HostSession.h"
-#include "host/editor/SourceEditor.h"
+#include "host/EditorWindow.h"
+#include "host/HostPrompts.h"
+#include "host/HostRegistry.h"
+#include "host/HostSession.h"
+#include "host/SourceEditor.h"
 #include "platform/Registry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "host/MemoryHost.h"
+#include "memhost/MemoryHost.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "platform/SourceText.h"
 

@@ -15,7 +15,7 @@
 #include "lsp/ServerSettings.h"
 #include "lsp/WorkspaceIndexer.h"
 #include "platform/SourceText.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/FpcCorpus.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/FpcCorpus.h"
 
 namespace {
 

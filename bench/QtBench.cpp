@@ -15,7 +15,7 @@
 #include "expert/VeltraneExpert.h"
 #include "navigator/FVeltrane.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
+#include "testing/AddinWorld.h"
 #include "ui/NavigatorWindow.h"
 #include "ui/QtToolkit.h"
 

@@ -12,9 +12,9 @@
 #include "navigator/FVeltrane.h"
 #include "parser/UVeltraneParser.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
-#include "tests/support/Files.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/AddinWorld.h"
+#include "testing/Files.h"
+#include "testing/FpcCorpus.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/Registry.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
-#include "tests/support/Files.h"
+#include "testing/AddinWorld.h"
+#include "testing/Files.h"
 
 namespace {
 

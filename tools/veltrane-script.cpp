@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "tools/script/MemoryWorld.h"
-#include "tools/script/RunScenario.h"
+#include "script/MemoryWorld.h"
+#include "script/RunScenario.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -12,8 +12,8 @@
 
 #include "idebuffer/UIDEBuffer.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
-#include "tests/support/Files.h"
+#include "testing/AddinWorld.h"
+#include "testing/Files.h"
 
 namespace veltrane::support {
 

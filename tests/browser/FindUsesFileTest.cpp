@@ -13,7 +13,7 @@
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 #include "tests/browser/BrowserFixture.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/FpcCorpus.h"
 
 namespace veltrane {
 namespace {

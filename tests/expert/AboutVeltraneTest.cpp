@@ -4,7 +4,7 @@
 
 #include "navigator/FVeltrane.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
+#include "testing/AddinWorld.h"
 
 namespace veltrane {
 namespace {

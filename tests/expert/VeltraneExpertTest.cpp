@@ -7,8 +7,8 @@
 #include "platform/ShortCut.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
-#include "tests/support/Files.h"
+#include "testing/AddinWorld.h"
+#include "testing/Files.h"
 
 namespace veltrane {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/editor/CommandLine.h"
+#include "host/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <functional>
 
-#include "host/editor/DiskFile.h"
+#include "host/DiskFile.h"
 #include "tests/host/HostFixture.h"
 
 namespace veltrane::hosteditor {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "host/editor/ProjectFile.h"
+#include "host/ProjectFile.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "platform/SourceText.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
+#include "testing/AddinWorld.h"
 
 namespace veltrane {
 namespace {

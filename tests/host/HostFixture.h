@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "host/editor/EditorWindow.h"
-#include "host/editor/HostInterfaces.h"
-#include "host/editor/SourceEditor.h"
+#include "host/EditorWindow.h"
+#include "host/HostInterfaces.h"
+#include "host/SourceEditor.h"
 #include "tests/host/ScriptedPrompts.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane::hosteditor {
 

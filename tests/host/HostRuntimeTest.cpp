@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "host/MemoryHost.h"
+#include "memhost/MemoryHost.h"
 
 namespace veltrane {
 namespace {

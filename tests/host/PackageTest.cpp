@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "host/editor/HostSession.h"
+#include "host/HostSession.h"
 #include "platform/Registry.h"
 #include "platform/runtime/HostRuntime.h"
 #include "tests/host/HostFixture.h"

@@ -1,5 +1,5 @@
 // The project's units from the uses clause of its project file, and the project in the window.
-#include "host/editor/ProjectFile.h"
+#include "host/ProjectFile.h"
 
 #include "tests/host/HostFixture.h"
 

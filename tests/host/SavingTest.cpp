@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <csignal>
 
-#include "host/editor/SafeSave.h"
+#include "host/SafeSave.h"
 #include "tests/host/HostFixture.h"
 
 namespace veltrane::hosteditor {

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QImage>
 
-#include "host/editor/DemoShot.h"
-#include "host/editor/HostSession.h"
+#include "host/DemoShot.h"
+#include "host/HostSession.h"
 #include "platform/Registry.h"
 #include "tests/host/HostFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/editor/HostPrompts.h"
+#include "host/HostPrompts.h"
 
 namespace veltrane::hosteditor {
 

@@ -1,4 +1,4 @@
-#include "host/editor/ShortCutKeys.h"
+#include "host/ShortCutKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/editor/TextEncoding.h"
+#include "host/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/MemoryHost.h"
+#include "memhost/MemoryHost.h"
 #include "idebuffer/UIDEBuffer.h"
 
 namespace veltrane {

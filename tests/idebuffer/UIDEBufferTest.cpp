@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/MemoryHost.h"
+#include "memhost/MemoryHost.h"
 #include "platform/SourceText.h"
 #include "platform/runtime/HostRuntime.h"
 

@@ -15,9 +15,9 @@
 #include "lsp/FileUri.h"
 #include "navigator/FindMatch.h"
 #include "platform/AsciiText.h"
-#include "tests/support/Files.h"
-#include "tests/support/FpcCorpus.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/FpcCorpus.h"
+#include "testing/TempDir.h"
 
 namespace veltrane::test {
 namespace {

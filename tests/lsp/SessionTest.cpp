@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/lsp/LspSession.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane::test {
 namespace {

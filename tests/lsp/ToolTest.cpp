@@ -12,8 +12,8 @@
 
 #include "lsp/FileUri.h"
 #include "lsp/Framing.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane::test {
 namespace {

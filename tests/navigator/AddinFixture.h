@@ -9,7 +9,7 @@
 #include "navigator/FVeltrane.h"
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/AddinWorld.h"
+#include "testing/AddinWorld.h"
 
 namespace veltrane::support {
 

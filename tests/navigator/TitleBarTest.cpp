@@ -6,7 +6,7 @@
 
 #include "navigator/TitleBar.h"
 #include "platform/ScriptedToolkit.h"
-#include "tests/support/InstalledToolkit.h"
+#include "testing/InstalledToolkit.h"
 
 namespace veltrane {
 namespace {

@@ -8,7 +8,7 @@
 #include "parser/ParserSettings.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/FpcCorpus.h"
 
 namespace veltrane {
 namespace {

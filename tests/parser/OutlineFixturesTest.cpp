@@ -14,7 +14,7 @@
 #include "parser/UVeltraneParser.h"
 #include "platform/SourceText.h"
 #include "tests/parser/TestSettings.h"
-#include "tests/support/Files.h"
+#include "testing/Files.h"
 
 namespace veltrane {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "platform/RegistryStoreFile.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Components.h"
-#include "tests/support/InstalledToolkit.h"
+#include "testing/InstalledToolkit.h"
 
 namespace veltrane {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/LineList.h"
 #include "platform/SourceText.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/runtime/HostRuntime.h"
 #include "settings/FVeltraneOptions.h"
 #include "tests/navigator/AddinFixture.h"
-#include "tests/support/Files.h"
+#include "testing/Files.h"
 
 namespace veltrane {
 namespace {

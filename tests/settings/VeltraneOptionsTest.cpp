@@ -6,9 +6,9 @@
 #include "platform/ScriptedToolkit.h"
 #include "settings/FVeltraneOptions.h"
 #include "settings/LiveSettingsText.h"
-#include "tests/support/Files.h"
-#include "tests/support/InstalledToolkit.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/InstalledToolkit.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "platform/SourceText.h"
 #include "platform/Utf16Text.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {

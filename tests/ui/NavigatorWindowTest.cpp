@@ -10,7 +10,7 @@
 #include "expert/AboutVeltrane.h"
 #include "parser/OutlineImages.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/Files.h"
+#include "testing/Files.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/NavigatorWindow.h"
 #include "ui/OutlineImages.h"

@@ -10,7 +10,7 @@
 #include "parser/OutlineImages.h"
 #include "platform/ShortCut.h"
 #include "settings/FVeltraneOptions.h"
-#include "tests/support/FpcCorpus.h"
+#include "testing/FpcCorpus.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/HelpWindow.h"
 #include "ui/NavigatorWindow.h"
