@@ -1,0 +1,62 @@
+#include "symbols/LineTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace veltrane::symbols {
+
+LineTable::LineTable(std::string_view text) {
+  starts_.reserve(text.size() / 32 + 1);
+  starts_.push_back(0);
+  const char* const data = text.data();
+  const std::size_t n = text.size();
+  std::size_t k = 0;
+  while (k < n) {
+    // Most breaks are LF; a CR is looked for between breaks only while one can be there.
+    const void* lf = std::memchr(data + k, '\n', n - k);
+    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
+    const void* cr = std::memchr(data + k, '\r', end - k);
+    if (cr) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      k = at + 1;
+      if (k < n && data[k] == '\n') ++k;
+    } else if (lf) {
+      k = end + 1;
+    } else {
+      break;
+    }
+    if (k <= n) starts_.push_back(static_cast<std::uint32_t>(k));
+  }
+  // A break at the very end opens no line.
+  if (starts_.size() > 1 && starts_.back() == n) starts_.pop_back();
+}
+
+TextPosition LineTable::Position(std::uint32_t offset) const {
+  if (starts_.empty()) return {0, offset};
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  const auto line = static_cast<std::uint32_t>(after - starts_.begin() - 1);
+  return {line, offset - starts_[line]};
+}
+
+std::uint32_t Utf16Column(std::string_view text, std::uint32_t lineStart, std::uint32_t offset) {
+  std::uint32_t units = 0;
+  const std::uint32_t end =
+      std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(text.size()));
+  for (std::uint32_t k = lineStart; k < end; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;  // lead bytes only
+  }
+  return units;
+}
+
+std::string_view LineText(std::string_view text, const LineTable& lines, std::uint32_t line) {
+  if (line >= lines.LineCount()) return {};
+  std::size_t start = lines.LineStart(line);
+  std::size_t end = line + 1 < lines.LineCount() ? lines.LineStart(line + 1) : text.size();
+  start = std::min(start, text.size());
+  end = std::min(end, text.size());
+  while (end > start && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  return text.substr(start, end - start);
+}
+
+}  // namespace veltrane::symbols

@@ -1,0 +1,85 @@
+#include "symbols/SymbolWriter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/SoftAssert.h"
+
+namespace veltrane::symbols {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+}  // namespace
+
+void SymbolWriter::BeginHeading() {
+  open_ = true;
+  full_ = false;
+  start_ = end_ = static_cast<std::uint32_t>(out_.pool.size());
+}
+
+std::uint32_t SymbolWriter::Append(const Token& token, std::string_view text) {
+  if (!open_ || full_) return kNotInHeading;
+  const bool gap = end_ > start_ && (token.file != lastFile_ || token.offset != lastEnd_);
+  lastFile_ = token.file;
+  lastEnd_ = token.End();
+  if (end_ - start_ + gap + text.size() > kMaxHeading) {
+    full_ = true;
+    out_.pool += kEllipsis;
+    end_ = static_cast<std::uint32_t>(out_.pool.size());
+    return kNotInHeading;
+  }
+  if (gap) out_.pool += ' ';
+  const auto at = static_cast<std::uint32_t>(out_.pool.size());
+  out_.pool += text;
+  end_ = static_cast<std::uint32_t>(out_.pool.size());
+  return at;
+}
+
+TextRef SymbolWriter::EndHeading() {
+  open_ = false;
+  return Heading();
+}
+
+TextRef SymbolWriter::Span(std::uint32_t from, std::uint32_t to) {
+  if (from == kNotInHeading || to <= from) return {};
+  return {from, to - from};
+}
+
+TextRef SymbolWriter::Copy(std::string_view text) {
+  const auto at = static_cast<std::uint32_t>(out_.pool.size());
+  out_.pool += text;
+  return {at, static_cast<std::uint32_t>(text.size())};
+}
+
+std::int32_t SymbolWriter::Add(SymbolKind kind, const Token& token, std::string_view text,
+                               std::uint32_t inPool) {
+  Symbol symbol;
+  symbol.kind = kind;
+  const std::uint32_t escape = (token.flags & kEscaped) ? 1 : 0;
+  const std::string_view name = text.substr(std::min<std::size_t>(escape, text.size()));
+  symbol.name = inPool == kNotInHeading
+                    ? Copy(name)
+                    : TextRef{inPool + escape, static_cast<std::uint32_t>(name.size())};
+  symbol.nameOffset = token.offset + escape;
+  symbol.start = token.offset;
+  symbol.end = token.End();
+  symbol.file = static_cast<std::uint16_t>(token.file);
+  out_.symbols.push_back(symbol);
+  return static_cast<std::int32_t>(out_.symbols.size() - 1);
+}
+
+void SymbolWriter::AddAncestor(std::int32_t index, TextRef name) {
+  Symbol& symbol = (*this)[index];
+  VELTRANE_ASSERT(symbol.ancestorCount == 0 ||
+                      symbol.firstAncestor + symbol.ancestorCount == out_.ancestors.size(),
+                  return );
+  if (symbol.ancestorCount == std::numeric_limits<std::uint16_t>::max()) return;
+  if (symbol.ancestorCount == 0)
+    symbol.firstAncestor = static_cast<std::uint32_t>(out_.ancestors.size());
+  out_.ancestors.push_back(name);
+  ++symbol.ancestorCount;
+}
+
+}  // namespace veltrane::symbols
