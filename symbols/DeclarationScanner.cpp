@@ -75,7 +75,8 @@ void DeclarationScanner::SetType(std::int32_t first, std::int32_t last, TextRef 
 }
 
 void DeclarationScanner::MarkIncomplete(std::int32_t symbol) {
-  writer_[symbol].flags |= kIncomplete;
+  // A declaration that a branch's end cut short is complete in its branch.
+  if (!stream_.Unwinding()) writer_[symbol].flags |= kIncomplete;
 }
 
 FileSymbols ScanDeclarations(std::string_view text, std::string_view path,

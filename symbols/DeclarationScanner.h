@@ -93,8 +93,9 @@ class DeclarationScanner final {
   void TypeDeclaration(std::int32_t parent);
   void GenericParameters(std::int32_t owner);
   // The type of symbols owner..last (the type declared, with kDefining), whose members become
-  // children of owner.
-  void TypeExpression(std::int32_t owner, std::int32_t last, std::uint8_t stops);
+  // children of owner; from is where the text of a type around it began.
+  void TypeExpression(std::int32_t owner, std::int32_t last, std::uint8_t stops,
+                      std::uint32_t from = SymbolWriter::kNotInHeading);
   // Any other type, up to what ends it; from is where its text began if it began before.
   void OtherType(std::int32_t owner, std::int32_t last, std::uint8_t stops,
                  std::uint32_t from = SymbolWriter::kNotInHeading);

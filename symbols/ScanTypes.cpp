@@ -167,12 +167,12 @@ void DeclarationScanner::TypeName(std::int32_t owner, std::int32_t last) {
   SetType(owner, last, SymbolWriter::Span(from, writer_.HeadingEnd()));
 }
 
-void DeclarationScanner::TypeExpression(std::int32_t owner, std::int32_t last, std::uint8_t stops) {
+void DeclarationScanner::TypeExpression(std::int32_t owner, std::int32_t last, std::uint8_t stops,
+                                        std::uint32_t from) {
   const bool defining = (stops & kDefining) != 0;
   const auto kindIs = [&](SymbolKind kind) {
     if (defining) writer_[owner].kind = kind;
   };
-  std::uint32_t from = SymbolWriter::kNotInHeading;
   auto take = [&] {
     const Token token = Take();
     if (from == SymbolWriter::kNotInHeading) from = inPool_;
@@ -298,6 +298,7 @@ void DeclarationScanner::TypeExpression(std::int32_t owner, std::int32_t last, s
 
 void DeclarationScanner::OtherType(std::int32_t owner, std::int32_t last, std::uint8_t stops,
                                    std::uint32_t from) {
+  const std::uint32_t heading = writer_.Serial();
   int depth = 0;
   for (;;) {
     const Token token = Peek();
@@ -329,7 +330,7 @@ void DeclarationScanner::OtherType(std::int32_t owner, std::int32_t last, std::u
       if (word == Word::kRecord || word == Word::kObject || word == Word::kProcedure ||
           word == Word::kFunction || (word == Word::kClass && !PeekAt(1).Is(Word::kOf)) ||
           word == Word::kPacked || word == Word::kBitpacked) {
-        if (!TooDeep()) TypeExpression(owner, last, stops & ~kDefining);
+        if (!TooDeep()) TypeExpression(owner, last, stops & ~kDefining, from);
         break;
       }
       if (StopsSkipping(token) && word != Word::kArray && word != Word::kOf && word != Word::kSet &&
@@ -340,7 +341,8 @@ void DeclarationScanner::OtherType(std::int32_t owner, std::int32_t last, std::u
     Take();
     if (from == SymbolWriter::kNotInHeading) from = inPool_;
   }
-  if (from != SymbolWriter::kNotInHeading)
+  // A record inside (array of record ... end) ended the heading and set the type itself.
+  if (from != SymbolWriter::kNotInHeading && writer_.HeadingOpen() && writer_.Serial() == heading)
     SetType(owner, last, SymbolWriter::Span(from, writer_.HeadingEnd()));
 }
 

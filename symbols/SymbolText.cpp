@@ -6,6 +6,22 @@
 
 namespace veltrane::symbols {
 
+namespace {
+
+// "TList<T>.TEnum" as "TList.TEnum": the names without the type arguments written after them.
+std::string WithoutTypeArguments(std::string_view text) {
+  std::string name;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '<') ++depth;
+    if (depth == 0 && c != ' ') name += c;
+    if (c == '>' && depth > 0) --depth;
+  }
+  return name;
+}
+
+}  // namespace
+
 std::string ContainerOf(const FileSymbols& file, std::size_t index) {
   std::vector<std::size_t> chain;
   const Symbol* symbol = &file.symbols[index];
@@ -15,7 +31,7 @@ std::string ContainerOf(const FileSymbols& file, std::size_t index) {
     chain.push_back(static_cast<std::size_t>(p));
     qualifier = file.Text(file.symbols[p].qualifier);
   }
-  std::string path(qualifier);
+  std::string path = WithoutTypeArguments(qualifier);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if (!path.empty()) path += '.';
     path += file.Name(file.symbols[*it]);

@@ -14,6 +14,7 @@ constexpr std::string_view kEllipsis = "...";
 }  // namespace
 
 void SymbolWriter::BeginHeading() {
+  ++serial_;
   open_ = true;
   full_ = false;
   start_ = end_ = static_cast<std::uint32_t>(out_.pool.size());

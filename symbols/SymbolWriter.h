@@ -24,6 +24,8 @@ class SymbolWriter {
 
   void BeginHeading();
   bool HeadingOpen() const { return open_; }
+  // Counts the headings begun, so that a reader can tell whether its heading is still the one.
+  std::uint32_t Serial() const { return serial_; }
   // Appends a token read while a heading is open; returns where its text went in the pool, or
   // kNotInHeading.
   std::uint32_t Append(const Token& token, std::string_view text);
@@ -51,6 +53,7 @@ class SymbolWriter {
  private:
   FileSymbols& out_;
   bool open_ = false;
+  std::uint32_t serial_ = 0;
   bool full_ = false;
   std::uint32_t start_ = 0;
   std::uint32_t end_ = 0;
