@@ -22,23 +22,7 @@ void DeclarationScanner::Run() {
   ModuleHeader();
   UnitLevel();
   if (module_ >= 0) Close(module_);
-}
-
-Token DeclarationScanner::Take() {
-  const Token token = stream_.Next();
-  inPool_ = token.kind == TokenKind::kEnd ? SymbolWriter::kNotInHeading
-                                          : writer_.Append(token, stream_.TextOf(token));
-  return token;
-}
-
-bool DeclarationScanner::TakeSymbol(std::uint8_t symbol) {
-  if (!PeekIsSymbol(symbol)) return false;
-  Take();
-  return true;
-}
-
-bool DeclarationScanner::IsName(const Token& token) {
-  return token.kind == TokenKind::kIdentifier && !HasProperty(token.word(), kNeverName);
+  writer_.Finish();
 }
 
 bool DeclarationScanner::TooDeep() const {

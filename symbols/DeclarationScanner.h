@@ -49,14 +49,29 @@ class DeclarationScanner final {
   Token Peek() { return stream_.Peek(); }
   Token PeekAt(std::size_t k) { return stream_.PeekAt(k); }
   // Reads the next token into the open heading; inPool_ says where its text went.
-  Token Take();
+  Token Take() {
+    const Token token = stream_.Next();
+    inPool_ = token.kind == TokenKind::kEnd || !writer_.HeadingOpen()
+                  ? SymbolWriter::kNotInHeading
+                  : writer_.Append(token, stream_.TextOf(token));
+    return token;
+  }
   bool AtEnd() { return Peek().kind == TokenKind::kEnd; }
   bool PeekIs(Word word) { return Peek().Is(word); }
   bool PeekIsSymbol(std::uint8_t symbol) { return Peek().IsSymbol(symbol); }
-  bool TakeSymbol(std::uint8_t symbol);
-  static bool IsName(const Token& token);
+  bool TakeSymbol(std::uint8_t symbol) {
+    if (!PeekIsSymbol(symbol)) return false;
+    Take();
+    return true;
+  }
+  static bool IsName(const Token& token) {
+    return token.kind == TokenKind::kIdentifier && !HasProperty(token.word(), kNeverName);
+  }
   // A reserved word that cannot stand inside an expression or a modifier: skipping stops there.
-  static bool StopsSkipping(const Token& token);
+  static bool StopsSkipping(const Token& token) {
+    const Word word = token.word();
+    return HasProperty(word, kNeverName) && !HasProperty(word, kOperatorWord);
+  }
   bool TooDeep() const;
 
   // Symbols.

@@ -7,8 +7,10 @@
 
 namespace veltrane::symbols {
 
-DiskIncludes::DiskIncludes(std::vector<std::string> searchDirectories)
-    : searchDirectories_(std::move(searchDirectories)) {}
+DiskIncludes::DiskIncludes(std::vector<std::string> searchDirectories,
+                           std::shared_ptr<const PathSet> readOnTheirOwn)
+    : searchDirectories_(std::move(searchDirectories)),
+      readOnTheirOwn_(std::move(readOnTheirOwn)) {}
 
 std::optional<IncludedText> DiskIncludes::Resolve(std::string_view name,
                                                   std::string_view fromDirectory) {
@@ -38,6 +40,8 @@ std::optional<IncludedText> DiskIncludes::Resolve(std::string_view name,
 
 std::optional<IncludedText> DiskIncludes::Read(const std::string& found) {
   std::string path = std::filesystem::path(found).lexically_normal().string();
+  if (readOnTheirOwn_ && readOnTheirOwn_->count(path))
+    return IncludedText{std::move(path), nullptr};
   if (const auto it = texts_.find(path); it != texts_.end()) return IncludedText{path, it->second};
   std::string text;
   std::string error;

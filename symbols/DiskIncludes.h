@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,10 @@ namespace veltrane::symbols {
 // and kept, so that each file is read once.
 class DiskIncludes final : public IncludeResolver {
  public:
-  explicit DiskIncludes(std::vector<std::string> searchDirectories = {});
+  using PathSet = std::set<std::string, std::less<>>;
+  // Paths in readOnTheirOwn (lexically normal) are found but not read: the caller reads them.
+  explicit DiskIncludes(std::vector<std::string> searchDirectories = {},
+                        std::shared_ptr<const PathSet> readOnTheirOwn = nullptr);
 
   std::optional<IncludedText> Resolve(std::string_view name,
                                       std::string_view fromDirectory) override;
@@ -30,6 +34,7 @@ class DiskIncludes final : public IncludeResolver {
   std::optional<IncludedText> Read(const std::string& path);
 
   std::vector<std::string> searchDirectories_;
+  std::shared_ptr<const PathSet> readOnTheirOwn_;
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts_;
 };
 

@@ -11,8 +11,10 @@
 namespace veltrane::symbols {
 
 struct IncludedText {
-  std::string path;                         // the name the file goes by in the results
-  std::shared_ptr<const std::string> text;  // UTF-8, as source files are decoded
+  std::string path;  // the name the file goes by in the results
+  // UTF-8, as source files are decoded; none for a file that is read on its own instead, as a
+  // program that reads a whole tree has each file of it read once.
+  std::shared_ptr<const std::string> text;
 };
 
 class IncludeResolver {

@@ -1,6 +1,9 @@
 #include "symbols/Lexer.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <initializer_list>
 #include <limits>
 
@@ -20,7 +23,45 @@ bool IsLineBreak(char c) {
   return c == '\n' || c == '\r';
 }
 
+#if defined(__SSE2__)
+// Names are most of a source: sixteen bytes are classified at a time where the processor can.
+// A byte continues a name when it is a letter, a digit, "_" or from 0x80 on.
+std::size_t NameLength(const char* p, std::size_t n) {
+  std::size_t k = 0;
+  const __m128i z = _mm_set1_epi8('z' - 'a');
+  const __m128i nine = _mm_set1_epi8('9' - '0');
+  while (k + 16 <= n) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    // Unsigned "x - low <= span" as "min(x - low, span) == x - low".
+    const __m128i letter = _mm_sub_epi8(lower, _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, z), letter);
+    const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit);
+    const __m128i isUnderscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+    const __m128i isHigh = _mm_cmplt_epi8(bytes, _mm_setzero_si128());  // from 0x80 on
+    const __m128i name =
+        _mm_or_si128(_mm_or_si128(isLetter, isDigit), _mm_or_si128(isUnderscore, isHigh));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(name)) ^ 0xFFFFu;
+    if (mask) return k + static_cast<std::size_t>(__builtin_ctz(mask));
+    k += 16;
+  }
+  while (k < n && IsNameChar(p[k])) ++k;
+  return k;
+}
+#else
+std::size_t NameLength(const char* p, std::size_t n) {
+  std::size_t k = 0;
+  while (k < n && IsNameChar(p[k])) ++k;
+  return k;
+}
+#endif
+
 }  // namespace
+
+void Lexer::SkipIdentifier() {
+  pos_ += NameLength(text_.data() + pos_, text_.size() - pos_);
+}
 
 Lexer::Lexer(std::string_view text)
     : text_(text.substr(

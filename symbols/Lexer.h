@@ -42,6 +42,10 @@ class Lexer {
   Token Next();
 
   std::string_view Text() const { return text_; }
+  // Where the next token is looked for, and going back there: a reader that took a token it
+  // must leave for another one gives it back.
+  std::size_t Position() const { return pos_; }
+  void Rewind(std::size_t position) { pos_ = position; }
   std::string_view TextOf(const Token& token) const {
     return text_.substr(token.offset, token.length);
   }
@@ -56,14 +60,7 @@ class Lexer {
     token.flags = flags;
     return token;
   }
-  // Kept in a local: a store through pos_ could alias the text for the compiler.
-  void SkipIdentifier() {
-    const char* const data = text_.data();
-    const std::size_t n = text_.size();
-    std::size_t k = pos_;
-    while (k < n && IsNameChar(data[k])) ++k;
-    pos_ = k;
-  }
+  void SkipIdentifier();
   Token Number(std::size_t start);
   Token String(std::size_t start);
   Token BraceComment(std::size_t start);

@@ -10,22 +10,19 @@ LineTable::LineTable(std::string_view text) {
   starts_.push_back(0);
   const char* const data = text.data();
   const std::size_t n = text.size();
-  std::size_t k = 0;
-  while (k < n) {
-    // Most breaks are LF; a CR is looked for between breaks only while one can be there.
-    const void* lf = std::memchr(data + k, '\n', n - k);
-    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-    const void* cr = std::memchr(data + k, '\r', end - k);
-    if (cr) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-      k = at + 1;
-      if (k < n && data[k] == '\n') ++k;
-    } else if (lf) {
-      k = end + 1;
-    } else {
-      break;
+  if (!std::memchr(data, '\r', n)) {
+    // Most texts break lines with LF alone.
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', data + n - p)));)
+      starts_.push_back(static_cast<std::uint32_t>(++p - data));
+  } else {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (data[k] == '\r') {
+        if (k + 1 < n && data[k + 1] == '\n') ++k;
+        starts_.push_back(static_cast<std::uint32_t>(k + 1));
+      } else if (data[k] == '\n') {
+        starts_.push_back(static_cast<std::uint32_t>(k + 1));
+      }
     }
-    if (k <= n) starts_.push_back(static_cast<std::uint32_t>(k));
   }
   // A break at the very end opens no line.
   if (starts_.size() > 1 && starts_.back() == n) starts_.pop_back();

@@ -369,7 +369,8 @@ void DeclarationScanner::Statements() {
   bool inAsm = opener.Is(Word::kAsm);
   const bool section = opener.Is(Word::kInitialization) || opener.Is(Word::kFinalization);
   while (stream_.Depth() > base) {
-    const Token token = Peek();
+    // Statements between the words that matter here are passed over fast.
+    const Token token = writer_.HeadingOpen() ? Peek() : stream_.SkipUntil(kStatement);
     if (token.kind == TokenKind::kEnd) {
       if (!stream_.Unwinding()) break;
       stream_.Leave();  // a branch left blocks open: end them back to the branch's start

@@ -23,11 +23,6 @@ std::string Unquoted(std::string_view text) {
 
 }  // namespace
 
-bool DeclarationScanner::StopsSkipping(const Token& token) {
-  const Word word = token.word();
-  return HasProperty(word, kNeverName) && !HasProperty(word, kOperatorWord);
-}
-
 void DeclarationScanner::ModuleHeader() {
   const Token first = Peek();
   SymbolKind kind;

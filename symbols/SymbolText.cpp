@@ -46,6 +46,36 @@ std::string FullNameOf(const FileSymbols& file, std::size_t index) {
   return name;
 }
 
+Containers::Containers(const FileSymbols& file)
+    : file_(file),
+      containers_(file.symbols.size()),
+      fullNames_(file.symbols.size()),
+      known_(file.symbols.size()) {}
+
+const std::string& Containers::Of(std::size_t index) {
+  if (known_[index] & 1) return containers_[index];
+  known_[index] |= 1;
+  const Symbol& s = file_.symbols[index];
+  // A parent comes before its children, so the walk up ends.
+  if (s.parent < 0 || IsModule(file_.symbols[s.parent].kind) ||
+      static_cast<std::size_t>(s.parent) >= index) {
+    containers_[index] = WithoutTypeArguments(file_.Text(s.qualifier));
+  } else {
+    containers_[index] = FullName(static_cast<std::size_t>(s.parent));
+  }
+  return containers_[index];
+}
+
+const std::string& Containers::FullName(std::size_t index) {
+  if (known_[index] & 2) return fullNames_[index];
+  std::string name = Of(index);
+  if (!name.empty()) name += '.';
+  name += file_.Name(file_.symbols[index]);
+  fullNames_[index] = std::move(name);
+  known_[index] |= 2;
+  return fullNames_[index];
+}
+
 std::string KindText(const Symbol& symbol) {
   std::string text = symbol.Has(kClassMember) && IsRoutine(symbol.kind) ? "class " : "";
   text += KindName(symbol.kind);
@@ -53,6 +83,7 @@ std::string KindText(const Symbol& symbol) {
 }
 
 void AppendSymbolLines(const FileSymbols& file, std::string& out) {
+  Containers containers(file);
   for (std::size_t k = 0; k < file.symbols.size(); ++k) {
     const Symbol& symbol = file.symbols[k];
     const SourceFile& source = file.files[symbol.file];
@@ -65,7 +96,7 @@ void AppendSymbolLines(const FileSymbols& file, std::string& out) {
     out += '\t';
     out += KindText(symbol);
     out += '\t';
-    AppendEscapedText(ContainerOf(file, k), out);
+    AppendEscapedText(containers.Of(k), out);
     out += '\t';
     AppendEscapedText(file.Name(symbol), out);
     out += '\t';

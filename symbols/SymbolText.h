@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "symbols/Symbols.h"
 
@@ -17,6 +18,21 @@ std::string ContainerOf(const FileSymbols& file, std::size_t index);
 
 // The container and the name, dotted.
 std::string FullNameOf(const FileSymbols& file, std::size_t index);
+
+// ContainerOf for many symbols of one file, each parent's path built once.
+class Containers {
+ public:
+  explicit Containers(const FileSymbols& file);
+  const std::string& Of(std::size_t index);
+
+ private:
+  const std::string& FullName(std::size_t index);
+
+  const FileSymbols& file_;
+  std::vector<std::string> containers_;
+  std::vector<std::string> fullNames_;
+  std::vector<std::uint8_t> known_;  // bit 1: container, bit 2: full name
+};
 
 // "class function" for a class method, else the kind's name.
 std::string KindText(const Symbol& symbol);

@@ -14,31 +14,45 @@ constexpr std::string_view kEllipsis = "...";
 }  // namespace
 
 void SymbolWriter::BeginHeading() {
+  Flush();
   ++serial_;
   open_ = true;
   full_ = false;
   start_ = end_ = static_cast<std::uint32_t>(out_.pool.size());
 }
 
-std::uint32_t SymbolWriter::Append(const Token& token, std::string_view text) {
-  if (!open_ || full_) return kNotInHeading;
-  const bool gap = end_ > start_ && (token.file != lastFile_ || token.offset != lastEnd_);
+std::uint32_t SymbolWriter::AppendToHeading(const Token& token, std::string_view text) {
+  const bool empty = end_ == start_;
+  const bool sameFile = !empty && token.file == lastFile_;
+  const bool adjacent = sameFile && token.offset == lastEnd_;
+  // One blank in the source is the one blank the heading writes there.
+  const bool blank = sameFile && token.offset == lastEnd_ + 1 && spanLength_ > 0 &&
+                     span_[spanLength_] == ' ' && span_ + spanLength_ + 1 == text.data();
+  const std::uint32_t gap = empty || adjacent ? 0 : 1;
   lastFile_ = token.file;
   lastEnd_ = token.End();
   if (end_ - start_ + gap + text.size() > kMaxHeading) {
+    Flush();
     full_ = true;
     out_.pool += kEllipsis;
     end_ = static_cast<std::uint32_t>(out_.pool.size());
     return kNotInHeading;
   }
-  if (gap) out_.pool += ' ';
-  const auto at = static_cast<std::uint32_t>(out_.pool.size());
-  out_.pool += text;
-  end_ = static_cast<std::uint32_t>(out_.pool.size());
+  const std::uint32_t at = end_ + gap;
+  if ((adjacent && spanLength_ > 0 && span_ + spanLength_ == text.data()) || blank) {
+    spanLength_ += gap + text.size();
+  } else {
+    Flush();
+    if (gap) out_.pool += ' ';
+    span_ = text.data();
+    spanLength_ = text.size();
+  }
+  end_ = at + static_cast<std::uint32_t>(text.size());
   return at;
 }
 
 TextRef SymbolWriter::EndHeading() {
+  Flush();
   open_ = false;
   return Heading();
 }
@@ -49,6 +63,7 @@ TextRef SymbolWriter::Span(std::uint32_t from, std::uint32_t to) {
 }
 
 TextRef SymbolWriter::Copy(std::string_view text) {
+  Flush();
   const auto at = static_cast<std::uint32_t>(out_.pool.size());
   out_.pool += text;
   return {at, static_cast<std::uint32_t>(text.size())};

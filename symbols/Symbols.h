@@ -131,6 +131,7 @@ enum class IncludeStatus : std::uint8_t {
   kNotFound,  // the resolver had no such file (or none was given)
   kCycle,     // the file is being included already
   kTooDeep,   // includes nested more than 16 deep
+  kOnItsOwn,  // the resolver has the file read on its own instead
 };
 
 // The scanned file (index 0) and every include directive that was followed or tried, in the

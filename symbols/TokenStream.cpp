@@ -25,7 +25,8 @@ TokenStream::TokenStream(std::string_view text, std::string_view path, IncludeRe
   holders_.emplace_back();
   lastEnd_.push_back(0);
   open_.push_back({Lexer(text), 0});
-  items_.reserve(16);
+  ring_.resize(64);
+  mask_ = ring_.size() - 1;
 }
 
 void TokenStream::Pull() {
@@ -37,11 +38,11 @@ void TokenStream::Pull() {
       case TokenKind::kEnd:
         if (open_.size() > 1) {
           open_.pop_back();
-          items_.push_back({token, Marker::kIncludeEnd});
+          Push({token, Marker::kIncludeEnd});
           return;
         }
         ended_ = true;
-        items_.push_back({token});
+        Push({token});
         return;
       case TokenKind::kComment:
         continue;
@@ -50,16 +51,16 @@ void TokenStream::Pull() {
         switch (directive.kind) {
           case DirectiveKind::kInclude:
             if (!Include(directive.argument, token)) continue;
-            items_.push_back({token, Marker::kIncludeStart});
+            Push({token, Marker::kIncludeStart});
             return;
           case DirectiveKind::kIf:
-            items_.push_back({token, Marker::kIf});
+            Push({token, Marker::kIf});
             return;
           case DirectiveKind::kElse:
-            items_.push_back({token, Marker::kElse});
+            Push({token, Marker::kElse});
             return;
           case DirectiveKind::kEndIf:
-            items_.push_back({token, Marker::kEndIf});
+            Push({token, Marker::kEndIf});
             return;
           case DirectiveKind::kOther:
             continue;
@@ -67,7 +68,7 @@ void TokenStream::Pull() {
         continue;
       }
       default:
-        items_.push_back({token});
+        Push({token});
         return;
     }
   }
@@ -87,7 +88,10 @@ bool TokenStream::Include(std::string_view name, const Token& directive) {
   } else if (resolver_) {
     found = resolver_->Resolve(name, ExtractFilePath(files_[directive.file].path));
   }
-  if (found && found->text) {
+  if (found && !found->text) {
+    file.path = std::move(found->path);
+    file.status = IncludeStatus::kOnItsOwn;
+  } else if (found) {
     file.path = std::move(found->path);
     const bool cycle = std::any_of(open_.begin(), open_.end(), [&](const Open& open) {
       return files_[open.file].path == file.path;
@@ -113,14 +117,8 @@ bool TokenStream::Include(std::string_view name, const Token& directive) {
 
 const TokenStream::Item& TokenStream::Front() {
   for (;;) {
-    if (head_ == items_.size()) {
-      // Keep the lookahead's storage from growing with the text.
-      items_.clear();
-      head_ = 0;
-      ++generation_;
-      Pull();
-    }
-    const Item& item = items_[head_];
+    if (head_ == tail_) Pull();
+    const Item& item = At(head_);
     switch (item.marker) {
       case Marker::kNone:
         return item;
@@ -194,28 +192,57 @@ Token TokenStream::PeekAt(std::size_t k) {
   // Looking further and further ahead goes on from where the last look ended.
   std::size_t index = head_;
   std::size_t reached = 0;
-  if (lookHead_ == head_ && lookGeneration_ == generation_ && lookReached_ <= k) {
+  if (lookHead_ == head_ && lookReached_ <= k) {
     index = lookIndex_;
     reached = lookReached_;
   }
   while (reached < k) {
     ++index;
-    while (index >= items_.size()) {
-      if (ended_) return items_.back().token;
+    while (index >= tail_) {
+      if (ended_) return At(tail_ - 1).token;
       Pull();
     }
-    if (items_[index].marker == Marker::kNone) ++reached;
+    if (At(index).marker == Marker::kNone) ++reached;
   }
   lookHead_ = head_;
-  lookGeneration_ = generation_;
   lookIndex_ = index;
   lookReached_ = reached;
-  return items_[index].token;
+  return At(index).token;
+}
+
+Token TokenStream::SkipUntil(std::uint8_t wordProperties) {
+  frontReady_ = false;
+  const auto stops = [wordProperties](const Token& token) {
+    return token.kind == TokenKind::kEnd ||
+           (token.kind == TokenKind::kIdentifier &&
+            (WordProperties(static_cast<Word>(token.code)) & wordProperties));
+  };
+  for (;;) {
+    if (head_ < tail_ || unwindTo_ >= 0) {
+      const Token token = Peek();
+      if (stops(token)) return token;
+      Next();
+      continue;
+    }
+    // With nothing looked ahead, plain tokens are read straight from the lexer.
+    Open& top = open_.back();
+    const std::size_t mark = top.lexer.Position();
+    Token token = top.lexer.Next();
+    if (token.kind == TokenKind::kComment) continue;
+    if (token.kind == TokenKind::kEnd || token.kind == TokenKind::kDirective || stops(token)) {
+      top.lexer.Rewind(mark);
+      Pull();
+      continue;
+    }
+    lastEnd_[top.file] = token.End();
+    if (pending_ > 0) SettleAll();
+  }
 }
 
 Token TokenStream::SplitGreaterEqual() {
   Peek();
-  Token& front = items_[head_].token;
+  frontReady_ = false;
+  Token& front = At(head_).token;
   Token greater = front;
   greater.length = 1;
   greater.code = '>';
@@ -226,7 +253,15 @@ Token TokenStream::SplitGreaterEqual() {
   return greater;
 }
 
+void TokenStream::Grow() {
+  std::vector<Item> larger(ring_.size() * 2);
+  for (std::size_t k = head_; k < tail_; ++k) larger[k & (larger.size() - 1)] = At(k);
+  ring_ = std::move(larger);
+  mask_ = ring_.size() - 1;
+}
+
 void TokenStream::Leave() {
+  frontReady_ = false;
   if (!entered_.empty()) entered_.pop_back();
   if (unwindTo_ >= 0 && Depth() <= unwindTo_) unwindTo_ = -1;
 }

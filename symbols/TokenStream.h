@@ -38,9 +38,13 @@ class TokenStream {
 
   // The next token; kEnd at the end of the text and while ending a branch's leftovers.
   Token Peek() {
-    if (head_ < items_.size() && unwindTo_ < 0) {
-      const Item& item = items_[head_];
-      if (item.marker == Marker::kNone) return item.token;
+    if (frontReady_) return front_;
+    if (head_ == tail_) Pull();
+    const Item& item = At(head_);
+    if (item.marker == Marker::kNone && unwindTo_ < 0) {
+      front_ = item.token;
+      frontReady_ = true;
+      return front_;
     }
     return PeekSlowly();
   }
@@ -50,12 +54,18 @@ class TokenStream {
   Token Next() {
     const Token token = Peek();
     if (token.kind != TokenKind::kEnd) {
+      frontReady_ = false;
       ++head_;
       lastEnd_[token.file] = token.End();
       if (pending_ > 0) SettleAll();
     }
     return token;
   }
+  // Moves past tokens up to the first that is a word with one of the properties, the end, or
+  // a token after a directive that matters; returns it, not read. Faster than Next() for
+  // stretches the scanner only passes over, as statements.
+  Token SkipUntil(std::uint8_t wordProperties);
+
   // Turns a ">=" at the front into ">", which it returns as read, and "=", left to read: in
   // "TList<T>=class" the lexer cannot know which one is meant.
   Token SplitGreaterEqual();
@@ -66,8 +76,9 @@ class TokenStream {
   bool Unwinding() const { return unwindTo_ >= 0 && Depth() > unwindTo_; }
   bool InConditional() const { return !conditions_.empty(); }
 
+  // Tokens lie inside their texts: no bounds to check.
   std::string_view TextOf(const Token& token) const {
-    return texts_[token.file].substr(token.offset, token.length);
+    return {texts_[token.file].data() + token.offset, token.length};
   }
   // The end of the last token (or include directive) read from the file.
   std::uint32_t LastEnd(std::uint32_t file) const { return lastEnd_[file]; }
@@ -93,7 +104,14 @@ class TokenStream {
   };
 
   Token PeekSlowly();
+  // Reads the next item into the lookahead.
   void Pull();
+  Item& At(std::size_t index) { return ring_[index & mask_]; }
+  void Push(const Item& item) {
+    if (tail_ - head_ == ring_.size()) Grow();
+    At(tail_++) = item;
+  }
+  void Grow();
   bool Include(std::string_view name, const Token& directive);
   const Item& Front();
   void Settle(Frame& frame);
@@ -107,13 +125,19 @@ class TokenStream {
   std::vector<std::shared_ptr<const std::string>> holders_;
   std::vector<std::uint32_t> lastEnd_;
 
-  std::vector<Item> items_;  // lookahead from head_ on
+  // The lookahead: items head_ to tail_ (counted from the start, never wrapped) in a ring whose
+  // size is a power of two.
+  std::vector<Item> ring_;
+  std::size_t mask_ = 0;  // the ring's size less one
+  // The front token as Peek() last gave it, while nothing has moved: the scanner asks for it
+  // several times before it reads it.
+  Token front_;
+  bool frontReady_ = false;
   std::size_t head_ = 0;
-  bool ended_ = false;            // the kEnd of the scanned file is among the items
-  std::uint64_t generation_ = 0;  // counts the times the lookahead was emptied
+  std::size_t tail_ = 0;
+  bool ended_ = false;  // the kEnd of the scanned file is among the items
   // Where the last PeekAt ended, so that looking further goes on from there.
   std::size_t lookHead_ = SIZE_MAX;
-  std::uint64_t lookGeneration_ = 0;
   std::size_t lookIndex_ = 0;
   std::size_t lookReached_ = 0;
 

@@ -1,0 +1,78 @@
+#include "symbols/PascalSources.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "platform/AsciiText.h"
+#include "platform/DirectoryList.h"
+#include "platform/FileNames.h"
+
+namespace veltrane::symbols {
+
+namespace {
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool ListedBefore(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[k]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[k]));
+    if (x != y) return x < y;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
+bool IsPascalSourceName(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string buffer;
+  const std::string_view extension = LowerInto(name.substr(dot), buffer);
+  return extension == ".pas" || extension == ".pp" || extension == ".inc" || extension == ".dpr" ||
+         extension == ".lpr" || extension == ".dpk";
+}
+
+SourceWalk PascalSourcesBelow(std::string_view directory) {
+  SourceWalk walk;
+  // An explicit stack, so that a deep tree cannot exhaust the stack; directories wait on it in
+  // reverse order so that the first in name order is walked first.
+  struct Pending {
+    std::string path;
+    std::optional<FileIdentity> identity;
+  };
+  std::vector<Pending> pending{{std::string(directory), DirectoryIdentity(directory)}};
+  std::set<FileIdentity> entered;
+  while (!pending.empty()) {
+    Pending dir = std::move(pending.back());
+    pending.pop_back();
+    if (dir.identity && !entered.insert(*dir.identity).second) continue;
+    std::optional<std::vector<DirectoryName>> names = ListDirectoryNames(dir.path);
+    if (!names) {
+      walk.unreadable.push_back(dir.path);
+      continue;
+    }
+    std::sort(names->begin(), names->end(), [](const DirectoryName& a, const DirectoryName& b) {
+      return ListedBefore(a.name, b.name);
+    });
+    std::vector<Pending> below;
+    for (const DirectoryName& entry : *names) {
+      if (entry.name.front() == '.') continue;
+      const std::string path = JoinPath(dir.path, entry.name);
+      if (entry.kind == EntryKind::Directory) {
+        below.push_back({path, entry.identity});
+      } else if (entry.kind == EntryKind::File && IsPascalSourceName(entry.name)) {
+        walk.files.push_back(path);
+      }
+    }
+    pending.insert(pending.end(), std::make_move_iterator(below.rbegin()),
+                   std::make_move_iterator(below.rend()));
+  }
+  return walk;
+}
+
+}  // namespace veltrane::symbols
