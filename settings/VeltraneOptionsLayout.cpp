@@ -40,6 +40,7 @@ TControl& Plain(Form& form) {
   return form.*member;
 }
 
+// The page control's pages, in the order of their rows.
 template <auto member>
 TControl& Page(Form& form) {
   TTabSheet& page = form.*member;
@@ -56,6 +57,7 @@ TControl& TextBox(Form& form) {
   return box;
 }
 
+// Wrapped, on the box's yellow.
 template <auto member>
 TControl& Text(Form& form) {
   TLabel& text = form.*member;
@@ -64,6 +66,7 @@ TControl& Text(Form& form) {
   return text;
 }
 
+// Underlined.
 template <auto member>
 TControl& Section(Form& form) {
   TLabel& label = form.*member;
