@@ -10,8 +10,8 @@
 
 #include "browser/UnitFileIndex.h"
 #include "navigator/DrillMemory.h"
-#include "navigator/FindMatch.h"
 #include "navigator/TreeView.h"
+#include "parser/FindMatch.h"
 #include "platform/Components.h"
 #include "platform/LineList.h"
 
