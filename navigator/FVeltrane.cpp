@@ -16,6 +16,7 @@ namespace veltrane {
 std::unique_ptr<TVeltraneForm> VeltraneForm;
 std::optional<TextLines> lastBuf;
 double lastToggleTime = 0;
+void (*showAboutBox)() = nullptr;
 
 void InitializeFVeltrane() {
   lastBuf.reset();

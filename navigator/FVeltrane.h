@@ -149,6 +149,9 @@ extern std::unique_ptr<TVeltraneForm> VeltraneForm;
 extern std::optional<TextLines> lastBuf;
 // When Enter last expanded or collapsed a node without a line, in days; 0 once a key is released.
 extern double lastToggleTime;
+// What the About button and F1 show: the add-in's About box, which lives above the navigator. The
+// add-in sets it when its units are initialized; without it, they show nothing.
+extern void (*showAboutBox)();
 
 // The unit's initialization and finalization: the globals as at load, and lastBuf released.
 void InitializeFVeltrane();
