@@ -17,7 +17,7 @@ std::string TVeltraneForm::FindUsesFile(const OutlineNode* Node) {
     newList = newList || !FVclDirs.empty();
   }
   if (FLocalDirs.empty()) {
-    const std::vector<std::string> libraries = LibraryDirectories();
+    const std::vector<std::string> libraries = LibraryDirectories(localLibPath);
     for (std::size_t k = 0; k < libraries.size(); ++k) {
       if (k > 0) FLocalDirs += ';';
       FLocalDirs += GetDirTree(libraries[k], &listings);

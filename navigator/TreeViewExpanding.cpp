@@ -2,7 +2,6 @@
 // the known packages and their units, directory listings, and the outline of any unit reached.
 #include "browser/BrowseNodes.h"
 #include "browser/UnitFiles.h"
-#include "expert/AboutVeltrane.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
@@ -69,7 +68,8 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
       if (!HoldsOnlyThePlaceholder(Node)) break;
       Batch batch(tree);
       tree.DeleteChildren(Node);
-      AddDirNodes(tree, Node, LibraryDirectory(static_cast<std::size_t>(Node->Index())), false);
+      AddDirNodes(tree, Node,
+                  LibraryDirectory(localLibPath, static_cast<std::size_t>(Node->Index())), false);
       break;
     }
     case BrowseKind::VclSourceRoot: {
@@ -80,7 +80,7 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
       break;
     }
     case BrowseKind::SourceFile:
-      if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, NodeToFileName(Node), true);
+      if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, NodeToFileName(Node, vclPath, localLibPath), true);
       break;
     case BrowseKind::UsedUnit:
       if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, FindUsesFile(Node), true);
