@@ -197,7 +197,8 @@ TEST_F(LibrariesTest, nodeToFileName_joinsTheFoldersWithTheirRootsDirectory) {
     OutlineTree tree;
     const OutlineNode* node = BuildNodes(tree, c.tree);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(NodeToFileName(node, c.vcl, c.libraries), c.file) << c.tree << "with " << c.vcl << " and " << c.libraries;
+    EXPECT_EQ(NodeToFileName(node, c.vcl, c.libraries), c.file)
+        << c.tree << "with " << c.vcl << " and " << c.libraries;
   }
 }
 
