@@ -1,6 +1,6 @@
 #pragma once
 // textDocument/definition on a unit named in a uses clause: which unit the position names, and
-// its file, found as the browser finds a used unit.
+// its file, found by the unit search the navigator uses, started in the document's directory.
 
 #include <cstddef>
 #include <string>
@@ -18,9 +18,9 @@ namespace veltrane::lsp {
 std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t line,
                        std::size_t column);
 
-// The file of a unit that a document in documentDirectory names, as an absolute path: search, one
-// that starts in the document's directory, goes along the settings' library search path, local
-// libraries and VCL path. Empty when no such file exists.
+// The file of a unit that a document in documentDirectory names, as an absolute path; empty when
+// no such file exists. search, a Document one, goes along the settings' library search path,
+// local libraries and VCL path.
 std::string LocateUnit(UnitSearch& search, std::string_view unitName,
                        const ServerSettings& settings, const std::string& documentDirectory);
 
