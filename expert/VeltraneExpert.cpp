@@ -6,6 +6,7 @@
 #include "navigator/FVeltrane.h"
 #include "platform/Registry.h"
 #include "platform/runtime/HostRuntime.h"
+#include "settings/FVeltraneOptions.h"
 #include "settings/SettingsTable.h"
 
 namespace veltrane {
@@ -142,6 +143,7 @@ TShortCut MenuItemShortCut() {
 
 void InitializeVeltraneExpert() {
   unit = ExpertUnitState{};
+  applyShortCut = &SetShortCut;
 }
 
 void FinalizeVeltraneExpert() {
