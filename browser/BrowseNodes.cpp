@@ -120,13 +120,12 @@ std::optional<LineList> GetFileLines(const std::string& FileName, std::string* e
   if (IDEHasBuffer(FileName)) return GetIDENamedBuffer(FileName);
   const std::optional<std::string> onDisk = FindExistingFile(FileName);
   if (!onDisk) return std::nullopt;
-  LineList lines;
-  std::string why;
-  if (!ReadSourceLines(*onDisk, &lines, &why)) {
-    if (error) *error = why;
+  Result<LineList> lines = ReadSourceLines(*onDisk);
+  if (!lines) {
+    if (error) *error = lines.error().message;
     return std::nullopt;
   }
-  return lines;
+  return std::move(lines).value();
 }
 
 void AddProjectUnits(OutlineTree&, OutlineNode* root) {
@@ -146,7 +145,7 @@ std::vector<std::string> AddPackageNodes(OutlineTree& tree, OutlineNode* root) {
                   kImagePackage);
     files.push_back(value.name);
   }
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
   return files;
 }
 

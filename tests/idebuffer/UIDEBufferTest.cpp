@@ -83,10 +83,11 @@ TEST_F(UIDEBufferTest, getIDEBuffer_splitsAtEveryLineBreakAndEndsAtNul) {
 TEST_F(UIDEBufferTest, realUnit_readsBackLineForLineAsFromDisk) {
   // Free Pascal 3.2.2, package fv: 81 KB in a legacy code page, read as Windows-1252.
   const std::string path = "/usr/share/fpcsrc/3.2.2/packages/fv/src/menus.pas";
-  LineList disk;
-  std::string err;
-  ASSERT_TRUE(ReadSourceLines(path, &disk, &err)) << err;
-  ASSERT_TRUE(host.OpenFromDisk(path, &err)) << err;
+  const Result<LineList> read = ReadSourceLines(path);
+  ASSERT_TRUE(read) << read.error().message;
+  const LineList& disk = *read;
+  const Status opened = host.OpenFromDisk(path);
+  ASSERT_TRUE(opened) << opened.error().message;
   LineList lines;
   EXPECT_GT(RequestsOf([&] { lines = GetIDEBuffer(); }), 4);
   EXPECT_EQ(lines, disk);

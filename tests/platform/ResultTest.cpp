@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/ErrorPrinting.h"
+
 namespace veltrane {
 namespace {
 
