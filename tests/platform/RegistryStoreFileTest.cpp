@@ -14,8 +14,8 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryStoreFile.h"
-#include "testing/ErrorPrinting.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {

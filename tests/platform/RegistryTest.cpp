@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "platform/RegistryStoreFile.h"
-#include "testing/ErrorPrinting.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {

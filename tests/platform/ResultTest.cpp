@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/ErrorPrinting.h"
+#include "testing/ResultChecks.h"
 
 namespace veltrane {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/LineList.h"
 #include "platform/SourceText.h"
-#include "testing/ErrorPrinting.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {

@@ -1,5 +1,8 @@
 #pragma once
-// Errors as GoogleTest prints them when a comparison fails: the kind by name, then the message.
+// Results in GoogleTest: an error prints as its kind by name and its message, and
+// EXPECT_TRUE(Succeeded(result)) shows the error of a result that failed.
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -27,6 +30,12 @@ inline void PrintTo(ErrorKind kind, std::ostream* out) {
 
 inline void PrintTo(const Error& error, std::ostream* out) {
   *out << ErrorKindName(error.kind) << " \"" << error.message << "\"";
+}
+
+template <typename T>
+::testing::AssertionResult Succeeded(const Result<T>& result) {
+  if (result) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ::testing::PrintToString(result.error());
 }
 
 }  // namespace veltrane
