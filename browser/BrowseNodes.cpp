@@ -116,16 +116,17 @@ bool IsFileNode(const OutlineNode* node) {
   }
 }
 
-std::optional<LineList> GetFileLines(const std::string& FileName, std::string* error) {
-  if (IDEHasBuffer(FileName)) return GetIDENamedBuffer(FileName);
-  const std::optional<std::string> onDisk = FindExistingFile(FileName);
-  if (!onDisk) return std::nullopt;
-  Result<LineList> lines = ReadSourceLines(*onDisk);
-  if (!lines) {
-    if (error) *error = lines.error().message;
-    return std::nullopt;
+Result<LineList> GetFileLines(const std::string& FileName) {
+  if (IDEHasBuffer(FileName)) {
+    // A buffer that fails part-way is no empty unit: the node says so and stays for a later try.
+    Result<LineList> buffer = ReadIDENamedBuffer(FileName);
+    if (!buffer)
+      return Error{ErrorKind::Unreadable, FileName + ": the editor's buffer cannot be read"};
+    return buffer;
   }
-  return std::move(lines).value();
+  const std::optional<std::string> onDisk = FindExistingFile(FileName);
+  if (!onDisk) return Error{ErrorKind::NotFound, FileName + ": not found"};
+  return ReadSourceLines(*onDisk);
 }
 
 void AddProjectUnits(OutlineTree&, OutlineNode* root) {
