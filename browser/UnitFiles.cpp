@@ -39,7 +39,7 @@ std::string GetLibrarySearchPath() {
   } else if (auto spaced = reg.ReadString("Search Path")) {
     path = std::move(*spaced);
   }
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
   return path;
 }
 

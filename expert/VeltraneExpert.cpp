@@ -44,9 +44,9 @@ void ShowNavigator() {
 TShortCut StoredShortCut() {
   const SettingEntry& setting = SettingOf(SettingId::EDShortCut);
   TRegistry reg;
-  reg.OpenKey(kOptionsKey, true);
+  (void)reg.OpenKey(kOptionsKey, true);
   const std::optional<std::string> text = reg.ReadString(setting.name);
-  reg.CloseKey();
+  (void)reg.CloseKey();
   return TextToShortCut(text.value_or(setting.defaultText));
 }
 

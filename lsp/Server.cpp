@@ -445,9 +445,8 @@ bool Server::OutlineDocument(const std::string& key, std::shared_ptr<const std::
     return false;
   }
   std::string bytes;
-  std::string err;
-  if (!ReadFileInto(key, &bytes, &err)) {
-    Log(kLogError, "cannot read " + err);
+  if (const Status read = ReadFileInto(key, &bytes); !read) {
+    Log(kLogError, "cannot read " + read.error().message);
     return false;
   }
   return !cancel.Cancelled() && OutlineText(std::move(bytes), settings_, turns_, out, &cancel);
@@ -545,7 +544,7 @@ void Server::Reindex(const std::string& key, std::shared_ptr<const std::string> 
   if (!InWorkspace(key)) return;
   if (!text) {
     if (auto file = IndexFile(key, settings_, turns_)) {
-      index_.Put(std::move(file));
+      index_.Put(std::move(file).value());
     } else {
       index_.Remove(key);
     }

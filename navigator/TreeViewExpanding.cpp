@@ -95,10 +95,9 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
     case BrowseKind::Package:
       if (HoldsOnlyThePlaceholder(Node)) {
         const std::string source = FindPackageSource(data - kPackageData, FPackageFiles);
-        std::string error;
-        const std::optional<LineList> lines = GetFileLines(source, &error);
-        if (!error.empty()) {
-          ReportUnreadable(error);
+        const Result<LineList> lines = GetFileLines(source);
+        if (!lines && lines.error().kind != ErrorKind::NotFound) {
+          ReportUnreadable(lines.error().message);
           break;
         }
         // A package source found nowhere leaves the package empty.
@@ -127,14 +126,13 @@ void TVeltraneForm::ReportUnreadable(const std::string& error) {
 // missing file is told only when reportMissing; otherwise the placeholder stays for a later try.
 void TVeltraneForm::ParseFileUnder(OutlineNode* node, const std::string& file, bool reportMissing) {
   OutlineTree& tree = TreeView.Items;
-  std::string error;
-  std::optional<LineList> lines = GetFileLines(file, &error);
+  const Result<LineList> lines = GetFileLines(file);
   if (lines) {
     Batch batch(tree);
     tree.DeleteChildren(node);
     ParseLines(*lines, node, tree, Options());
-  } else if (!error.empty()) {
-    ReportUnreadable(error);
+  } else if (lines.error().kind != ErrorKind::NotFound) {
+    ReportUnreadable(lines.error().message);
   } else if (reportMissing) {
     tree.DeleteChildren(node);
     OwnWindow([&file] { Toolkit().ShowMessage("Veltrane : File \"" + file + "\" not found."); });
