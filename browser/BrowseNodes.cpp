@@ -1,5 +1,6 @@
 #include "browser/BrowseNodes.h"
 
+#include <optional>
 #include <set>
 
 #include "idebuffer/UIDEBuffer.h"

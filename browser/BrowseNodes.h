@@ -2,7 +2,6 @@
 // The nodes below the browse roots: what a node is, and the fillings that make them.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
