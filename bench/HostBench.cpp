@@ -43,15 +43,14 @@ class HostWorld {
  public:
   HostWorld() : registry_(fs::temp_directory_path() / ("veltrane-host-bench-" + Pid())) {
     fs::create_directories(registry_);
-    std::string err;
-    ok_ = UseRegistryDirectory(registry_.string(), registry_.string(), &err) && SeedHostKeys(&err);
+    ok_ = UseRegistryDirectory(registry_.string(), registry_.string()) && SeedHostKeys();
     session_ = std::make_unique<HostSession>(prompts_);
     ok_ = ok_ && session_->LoadPackage(VELTRANE_PACKAGE);
     EditorWindow& window = session_->Window();
     window.resize(1000, 700);
     window.show();
     ok_ = ok_ && QTest::qWaitForWindowExposed(&window);
-    editor_ = window.OpenFile(kSharepoint, &err);
+    editor_ = window.OpenFile(kSharepoint).value_or(nullptr);
     ok_ = ok_ && editor_;
     if (!ok_) return;
     QApplication::setActiveWindow(&window);

@@ -22,8 +22,8 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 
 void BM_GetIDEBuffer(benchmark::State& state) {
   MemoryHost host;
-  if (std::string err; !host.OpenFromDisk(kPath, &err)) {
-    state.SkipWithError(err.c_str());
+  if (const Status opened = host.OpenFromDisk(kPath); !opened) {
+    state.SkipWithError(opened.error().message.c_str());
     return;
   }
   host.Install();
@@ -40,14 +40,14 @@ BENCHMARK(BM_GetIDEBuffer)->Unit(benchmark::kMillisecond);
 void BM_ReadSourceLines(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    LineList lines;
-    if (std::string err; !ReadSourceLines(kPath, &lines, &err)) {
-      state.SkipWithError(err.c_str());
+    const Result<LineList> lines = ReadSourceLines(kPath);
+    if (!lines) {
+      state.SkipWithError(lines.error().message.c_str());
       return;
     }
     bytes = 0;
-    for (const auto& line : lines) bytes += line.size() + 1;
-    benchmark::DoNotOptimize(lines.data());
+    for (const auto& line : *lines) bytes += line.size() + 1;
+    benchmark::DoNotOptimize(lines->data());
   }
   SetBytes(state, bytes);
 }

@@ -54,11 +54,12 @@ std::string Request(const char* method, json params) {
 
 void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   const std::string path = corpus::Path("packages/odata/src/sharepoint.pp");
-  std::string text;
-  if (std::string err; !ReadSourceFile(path, &text, &err)) {
-    std::fprintf(stderr, "cannot read %s\n", err.c_str());
+  const Result<std::string> read = ReadSourceFile(path);
+  if (!read) {
+    std::fprintf(stderr, "cannot read %s\n", read.error().message.c_str());
     std::exit(1);
   }
+  const std::string& text = *read;
   const std::string uri = lsp::PathToFileUri(path);
   Session session;
   session.Initialize({});

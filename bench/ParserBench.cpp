@@ -22,12 +22,12 @@ struct Source {
 };
 
 Source Load(const std::string& path) {
-  std::string text;
-  if (std::string err; !ReadSourceFile(path, &text, &err)) {
-    std::fprintf(stderr, "cannot read %s\n", err.c_str());
+  const Result<std::string> text = ReadSourceFile(path);
+  if (!text) {
+    std::fprintf(stderr, "cannot read %s\n", text.error().message.c_str());
     std::exit(1);
   }
-  return {SplitLines(text), text.size()};
+  return {SplitLines(*text), text->size()};
 }
 
 void ParseOne(benchmark::State& state, const char* relative) {

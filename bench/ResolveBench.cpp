@@ -92,8 +92,8 @@ void BM_FindUsesFile_fpc(benchmark::State& state) {
   state.counters["per_name_us"] = names / n;
   state.counters["names"] = static_cast<double>(units.size());
   state.counters["found"] = static_cast<double>(found);
-  state.counters["dirs"] =
-      static_cast<double>(std::count(form.FVclDirs.begin(), form.FVclDirs.end(), ';') + 1);
+  const std::string& vclDirs = form.FUnitSearch.VclDirs();
+  state.counters["dirs"] = static_cast<double>(std::count(vclDirs.begin(), vclDirs.end(), ';') + 1);
 }
 BENCHMARK(BM_FindUsesFile_fpc)->Unit(benchmark::kMillisecond);
 
@@ -127,8 +127,8 @@ void BM_FindUsesFile_fpc_onDisk(benchmark::State& state) {
   const std::vector<OutlineNode*>& units = world.Units();
   form.FormShow(nullptr);
   benchmark::DoNotOptimize(form.FindUsesFile(units.front()));
-  const std::string list =
-      ".;" + GetLibrarySearchPath() + ";" + form.FLocalDirs + ";" + form.FVclDirs;
+  const std::string list = ".;" + GetLibrarySearchPath() + ";" + form.FUnitSearch.LocalDirs() +
+                           ";" + form.FUnitSearch.VclDirs();
   for (auto _ : state) {
     for (const OutlineNode* unit : units)
       benchmark::DoNotOptimize(FindUnitFile(unit->Caption(), list));

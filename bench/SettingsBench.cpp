@@ -43,7 +43,7 @@ void BM_SaveSettings(benchmark::State& state) {
   if (!reg.OpenKey("Software\\Veltrane", false) ||
       reg.ReadBool("CBShowScope") != options.CBShowScope.Checked())
     stored = false;
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
   if (!stored) state.SkipWithError("SaveSettings failed");
   state.counters["store_bytes"] =
       static_cast<double>(support::ReadFile(world.dir / "user.reg").size());

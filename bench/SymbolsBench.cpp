@@ -18,12 +18,12 @@ namespace {
 using namespace veltrane;
 
 std::string Load(const std::string& path) {
-  std::string text;
-  if (std::string err; !ReadSourceFile(path, &text, &err)) {
-    std::fprintf(stderr, "cannot read %s\n", err.c_str());
+  Result<std::string> text = ReadSourceFile(path);
+  if (!text) {
+    std::fprintf(stderr, "cannot read %s\n", text.error().message.c_str());
     std::exit(1);
   }
-  return text;
+  return std::move(*text);
 }
 
 const std::string& Sharepoint() {

@@ -1,5 +1,6 @@
 #include "browser/BrowseNodes.h"
 
+#include <optional>
 #include <set>
 
 #include "idebuffer/UIDEBuffer.h"
@@ -116,17 +117,17 @@ bool IsFileNode(const OutlineNode* node) {
   }
 }
 
-std::optional<LineList> GetFileLines(const std::string& FileName, std::string* error) {
-  if (IDEHasBuffer(FileName)) return GetIDENamedBuffer(FileName);
-  const std::optional<std::string> onDisk = FindExistingFile(FileName);
-  if (!onDisk) return std::nullopt;
-  LineList lines;
-  std::string why;
-  if (!ReadSourceLines(*onDisk, &lines, &why)) {
-    if (error) *error = why;
-    return std::nullopt;
+Result<LineList> GetFileLines(const std::string& FileName) {
+  if (IDEHasBuffer(FileName)) {
+    // A buffer that fails part-way is no empty unit: the node says so and stays for a later try.
+    Result<LineList> buffer = ReadIDENamedBuffer(FileName);
+    if (!buffer)
+      return Error{ErrorKind::Unreadable, FileName + ": the editor's buffer cannot be read"};
+    return buffer;
   }
-  return lines;
+  const std::optional<std::string> onDisk = FindExistingFile(FileName);
+  if (!onDisk) return Error{ErrorKind::NotFound, FileName + ": not found"};
+  return ReadSourceLines(*onDisk);
 }
 
 void AddProjectUnits(OutlineTree&, OutlineNode* root) {
@@ -146,7 +147,7 @@ std::vector<std::string> AddPackageNodes(OutlineTree& tree, OutlineNode* root) {
                   kImagePackage);
     files.push_back(value.name);
   }
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
   return files;
 }
 

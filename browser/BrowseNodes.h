@@ -2,13 +2,13 @@
 // The nodes below the browse roots: what a node is, and the fillings that make them.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
+#include "platform/Result.h"
 
 namespace veltrane {
 
@@ -49,10 +49,10 @@ BrowseKind KindOf(const OutlineNode* node);
 // files.
 bool IsFileNode(const OutlineNode* node);
 
-// The unit's lines: from the editor's buffer when the host has it open, else from disk; none
-// when the file exists nowhere. A file that exists but cannot be read gives none and says why
-// in error ("PATH: why").
-std::optional<LineList> GetFileLines(const std::string& FileName, std::string* error);
+// The unit's lines: from the editor's buffer when the host has it open, else from disk. NotFound
+// when the file exists nowhere; a buffer or file that is there but cannot be read fails with
+// "PATH: why".
+Result<LineList> GetFileLines(const std::string& FileName);
 
 // The project's units through the host's enumeration, each with Data 100000 + its index there.
 void AddProjectUnits(OutlineTree& tree, OutlineNode* root);

@@ -39,7 +39,7 @@ std::string GetLibrarySearchPath() {
   } else if (auto spaced = reg.ReadString("Search Path")) {
     path = std::move(*spaced);
   }
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
   return path;
 }
 
@@ -78,10 +78,6 @@ std::string GetDirTree(std::string_view directory, DirectoryListings* listings) 
   return list;
 }
 
-std::vector<std::string> LibraryDirectories() {
-  return LibraryDirectories(localLibPath);
-}
-
 std::vector<std::string> LibraryDirectories(std::string_view localLibraries) {
   if (localLibraries.find(kLibrarySeparator) == std::string::npos)
     return {std::string(localLibraries)};
@@ -90,8 +86,8 @@ std::vector<std::string> LibraryDirectories(std::string_view localLibraries) {
   return directories;
 }
 
-std::string LibraryDirectory(std::size_t K) {
-  std::vector<std::string> directories = LibraryDirectories();
+std::string LibraryDirectory(std::string_view localLibraries, std::size_t K) {
+  std::vector<std::string> directories = LibraryDirectories(localLibraries);
   return K < directories.size() ? std::move(directories[K]) : std::string();
 }
 
@@ -125,7 +121,8 @@ std::string FindContainsFile(const OutlineNode* node, const LineList& packageFil
   return FindUnitFile(node->Caption(), ExtractFilePath(source) + ";.;" + GetLibrarySearchPath());
 }
 
-std::string NodeToFileName(const OutlineNode* node) {
+std::string NodeToFileName(const OutlineNode* node, std::string_view vclDirectory,
+                           std::string_view localLibraries) {
   if (!node) return {};
   // The captions from the root's child down to the node, and the folder nearest the root.
   std::vector<const std::string*> parts{&node->Caption()};
@@ -150,14 +147,15 @@ std::string NodeToFileName(const OutlineNode* node) {
   };
 
   if (root->Caption().find("VCL Source") != std::string::npos)
-    return JoinPath(vclPath, joinFrom(0));
+    return JoinPath(vclDirectory, joinFrom(0));
   if (library && library->Data() == kLibraryFolderData) {
     // The first component is the library's own caption; its directory takes its place.
-    return JoinPath(LibraryDirectory(static_cast<std::size_t>(library->Index())), joinFrom(1));
+    return JoinPath(LibraryDirectory(localLibraries, static_cast<std::size_t>(library->Index())),
+                    joinFrom(1));
   }
-  if (localLibPath.find(kLibrarySeparator) == std::string::npos)
-    return JoinPath(localLibPath, joinFrom(0));
-  return JoinPath(LibraryDirectory(0), joinFrom(0));
+  if (localLibraries.find(kLibrarySeparator) == std::string_view::npos)
+    return JoinPath(localLibraries, joinFrom(0));
+  return JoinPath(LibraryDirectory(localLibraries, 0), joinFrom(0));
 }
 
 }  // namespace veltrane

@@ -27,13 +27,11 @@ std::string GetLibrarySearchPath();
 // receives what the walk read of each directory, so that the index need not read it again.
 std::string GetDirTree(std::string_view directory, DirectoryListings* listings = nullptr);
 
-// The library directories of localLibPath: the whole text when it holds no "¤", else the text
-// after the first "¤" of each comma-list item (the whole item when it holds none).
-std::vector<std::string> LibraryDirectories();
-// The same of a LocalLibPath text the caller holds.
+// The library directories of a LocalLibPath text: the whole text when it holds no "¤", else the
+// text after the first "¤" of each comma-list item (the whole item when it holds none).
 std::vector<std::string> LibraryDirectories(std::string_view localLibraries);
 // Item K of those; empty when there is no such item.
-std::string LibraryDirectory(std::size_t K);
+std::string LibraryDirectory(std::string_view localLibraries, std::size_t K);
 
 // The unit's file along the search list: its .pas file, else its .pp file, else the .pas name.
 std::string FindUnitFile(std::string_view unitName, std::string_view searchList);
@@ -50,7 +48,8 @@ std::string FindPackageSource(int index, const LineList& packageFiles);
 std::string FindContainsFile(const OutlineNode* node, const LineList& packageFiles);
 
 // The full name of a source file below "8. Local Libraries" or "9. VCL Source", from the
-// captions of the folders above it and vclPath or localLibPath.
-std::string NodeToFileName(const OutlineNode* node);
+// captions of the folders above it and the VCL path or the local libraries (LocalLibPath's text).
+std::string NodeToFileName(const OutlineNode* node, std::string_view vclDirectory,
+                           std::string_view localLibraries);
 
 }  // namespace veltrane

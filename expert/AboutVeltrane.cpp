@@ -12,11 +12,26 @@
 namespace veltrane {
 
 std::unique_ptr<TAboutVeltraneBox> AboutVeltraneBox;
-bool optionsChanged = false;
+
+namespace {
+
+// The navigator's About button and F1: the box the add-in keeps, else one made for this showing.
+void ShowAboutForNavigator() {
+  if (AboutVeltraneBox) {
+    AboutVeltraneBox->ShowModal();
+  } else {
+    AboutVeltraneBox = std::make_unique<TAboutVeltraneBox>();
+    AboutVeltraneBox->ShowModal();
+    AboutVeltraneBox.reset();
+  }
+}
+
+}  // namespace
 
 void InitializeAboutVeltrane() {
   AboutVeltraneBox.reset();
   optionsChanged = false;
+  showAboutBox = &ShowAboutForNavigator;
 }
 
 namespace {

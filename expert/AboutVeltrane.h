@@ -52,10 +52,9 @@ class TAboutVeltraneBox final : public TForm {
 // The box the add-in keeps once Execute created it, or the one shown for the navigator; none
 // otherwise.
 extern std::unique_ptr<TAboutVeltraneBox> AboutVeltraneBox;
-// Cleared when the box is shown, set when the options dialog is confirmed: whether the options
-// changed during this showing of the box.
-extern bool optionsChanged;
 
+// The unit's initialization: no box, the options unchanged, and the navigator's About button
+// showing this box.
 void InitializeAboutVeltrane();
 
 }  // namespace veltrane

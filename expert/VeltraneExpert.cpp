@@ -6,6 +6,7 @@
 #include "navigator/FVeltrane.h"
 #include "platform/Registry.h"
 #include "platform/runtime/HostRuntime.h"
+#include "settings/FVeltraneOptions.h"
 #include "settings/SettingsTable.h"
 
 namespace veltrane {
@@ -43,9 +44,9 @@ void ShowNavigator() {
 TShortCut StoredShortCut() {
   const SettingEntry& setting = SettingOf(SettingId::EDShortCut);
   TRegistry reg;
-  reg.OpenKey(kOptionsKey, true);
+  (void)reg.OpenKey(kOptionsKey, true);
   const std::optional<std::string> text = reg.ReadString(setting.name);
-  reg.CloseKey();
+  (void)reg.CloseKey();
   return TextToShortCut(text.value_or(setting.defaultText));
 }
 
@@ -142,6 +143,7 @@ TShortCut MenuItemShortCut() {
 
 void InitializeVeltraneExpert() {
   unit = ExpertUnitState{};
+  applyShortCut = &SetShortCut;
 }
 
 void FinalizeVeltraneExpert() {

@@ -34,8 +34,8 @@ void SetShortCut(int ShortCut);
 // gave it; 0 when no item was inserted or it has no hot key.
 TShortCut MenuItemShortCut();
 
-// The unit's initialization and finalization; the finalization frees the windows and removes
-// the menu item, once.
+// The unit's initialization and finalization. The initialization makes SetShortCut the hot key's
+// way from the options' OK; the finalization frees the windows and removes the menu item, once.
 void InitializeVeltraneExpert();
 void FinalizeVeltraneExpert();
 

@@ -35,17 +35,11 @@ AddinPackage::~AddinPackage() {
   Unload();
 }
 
-bool AddinPackage::Load(const std::string& path, std::string* err) {
+Status AddinPackage::Load(const std::string& path) {
   Unload();
-  auto fail = [&](const std::string& why) {
-    if (err) *err = path + ": " + why;
-    return false;
-  };
+  auto fail = [&](const std::string& why) { return Error{ErrorKind::Corrupt, path + ": " + why}; };
   // The loader maps whatever the file claims to hold; a cut file must not reach it.
-  if (std::string why; !CheckPackageFile(path, &why)) {
-    if (err) *err = std::move(why);
-    return false;
-  }
+  if (Status sound = CheckPackageFile(path); !sound) return sound;
   ::dlerror();
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -76,7 +70,7 @@ bool AddinPackage::Load(const std::string& path, std::string* err) {
     Unload();
     return fail("Register registered no add-in");
   }
-  return true;
+  return {};
 }
 
 void AddinPackage::Unload() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace veltrane::hosteditor {
 
 class AddinPackage final {
@@ -15,11 +17,11 @@ class AddinPackage final {
   AddinPackage(const AddinPackage&) = delete;
   AddinPackage& operator=(const AddinPackage&) = delete;
 
-  // The host's ToolServices must be set first. False, with "PATH: why" in *err, when the file is
-  // no sound shared object (checked before it is mapped), the package cannot be loaded, lacks an
-  // entry point, fails in Initialize or Register, or registers no add-in object; it is then
-  // unloaded again.
-  [[nodiscard]] bool Load(const std::string& path, std::string* err);
+  // The host's ToolServices must be set first. Fails, with "PATH: why", when the file is no sound
+  // shared object (checked before it is mapped, failing as CheckPackageFile does); and as
+  // Corrupt when the package cannot be loaded, lacks an entry point, fails in Initialize or
+  // Register, or registers no add-in object; it is then unloaded again.
+  Status Load(const std::string& path);
   // Does nothing when no package is loaded.
   void Unload();
   bool Loaded() const { return handle_ != nullptr; }

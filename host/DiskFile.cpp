@@ -29,21 +29,18 @@ FileStamp StampOf(const std::string& path) {
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-bool MayWriteFile(const std::string& path, std::string* err) {
+Status MayWriteFile(const std::string& path) {
   struct stat st {};
   // A missing file is created; any other trouble the write itself reports.
-  if (::stat(path.c_str(), &st) != 0) return true;
+  if (::stat(path.c_str(), &st) != 0) return {};
   if ((st.st_mode & 0222) == 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    *err = path + ": read-only (mode " + mode + ")";
-    return false;
+    return Error{ErrorKind::NotWritable, path + ": read-only (mode " + mode + ")"};
   }
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    *err = SystemError(path, "read-only");
-    return false;
-  }
-  return true;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return Error{ErrorKind::NotWritable, SystemError(path, "read-only")};
+  return {};
 }
 
 }  // namespace veltrane::hosteditor

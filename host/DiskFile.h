@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace veltrane::hosteditor {
 
 // Absolute, with "." and ".." and symbolic links resolved as far as the file exists: one file
@@ -23,9 +25,9 @@ struct FileStamp {
 // Follows symbolic links; a missing file gives a stamp that does not exist.
 FileStamp StampOf(const std::string& path);
 
-// True when the user may write the file, or when it does not exist (saving creates it). False,
-// with "PATH: why" in *err, when the system refuses the user, or when the file's mode lets no
-// one write it: the owner's word, which root, whom the system lets write anything, keeps too.
-[[nodiscard]] bool MayWriteFile(const std::string& path, std::string* err);
+// Succeeds when the user may write the file, or when it does not exist (saving creates it).
+// NotWritable, with "PATH: why", when the system refuses the user, or when the file's mode lets
+// no one write it: the owner's word, which root, whom the system lets write anything, keeps too.
+Status MayWriteFile(const std::string& path);
 
 }  // namespace veltrane::hosteditor

@@ -240,16 +240,16 @@ std::string EditorWindow::KeyOf(const std::string& name) const {
   return naming_ == FileNaming::Canonical ? CanonicalFileName(name) : name;
 }
 
-SourceEditor* EditorWindow::OpenFile(const std::string& name, std::string* err) {
+Result<SourceEditor*> EditorWindow::OpenFile(const std::string& name) {
   const std::string fileName = KeyOf(name);
   if (SourceEditor* open = EditorOf(fileName)) {
     ShowEditor(open);
     return open;
   }
   auto* editor = new SourceEditor(tabs_);
-  if (!editor->Load(fileName, err)) {
+  if (const Status loaded = editor->Load(fileName); !loaded) {
     delete editor;
-    return nullptr;
+    return loaded.error();
   }
   AddTab(editor);
   return editor;
@@ -296,19 +296,20 @@ void EditorWindow::SetNoCurrent() {
   UpdateTitle();
 }
 
-bool EditorWindow::OpenProject(const std::string& name, std::string* err) {
+Status EditorWindow::OpenProject(const std::string& name) {
   const std::string fileName = CanonicalFileName(name);
-  SourceEditor* editor = OpenFile(fileName, err);
-  if (!editor) return false;
+  const Result<SourceEditor*> editor = OpenFile(fileName);
+  if (!editor) return editor.error();
   const std::string directory = ExtractFilePath(fileName);
   if (::chdir(directory.c_str()) != 0) {
-    *err = directory + ": " + std::strerror(errno);
-    return false;
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return Error{missing ? ErrorKind::NotFound : ErrorKind::Unreadable,
+                 directory + ": " + std::strerror(errno)};
   }
   projectName_ = fileName;
-  ReadProject(*editor);
+  ReadProject(**editor);
   UpdateTitle();
-  return true;
+  return {};
 }
 
 // From the project file's text as the editor holds it, which is what was read or saved.
@@ -384,7 +385,10 @@ bool EditorWindow::SaveAs(SourceEditor* editor) {
 
 bool EditorWindow::WriteTo(SourceEditor* editor, const std::string& path, std::string* err) {
   // Refused before anything is asked or written: the user's word on the file, root's too.
-  if (!MayWriteFile(path, err)) return false;
+  if (const Status writable = MayWriteFile(path); !writable) {
+    *err = writable.error().message;
+    return false;
+  }
   const std::string text = editor->Bytes();
   SourceEncoding encoding = editor->Encoding();
   std::optional<std::string> bytes = EncodeSource(text, encoding);
@@ -393,7 +397,10 @@ bool EditorWindow::WriteTo(SourceEditor* editor, const std::string& path, std::s
     encoding = SourceEncoding::Utf8;
     bytes = text;
   }
-  if (!SaveFileSafely(path, *bytes, err)) return false;
+  if (const Status saved = SaveFileSafely(path, *bytes); !saved) {
+    *err = saved.error().message;
+    return false;
+  }
   editor->SetEncoding(encoding);
   return true;
 }
@@ -489,8 +496,7 @@ void EditorWindow::CheckFilesOnDisk() {
     }
     ShowEditor(editor);
     if (!prompts_.AskReload(this, editor->DisplayName(), editor->isModified())) continue;
-    std::string err;
-    if (!editor->Reload(&err)) Report(err);
+    if (const Status reloaded = editor->Reload(); !reloaded) Report(reloaded.error().message);
     if (editor->FileName() == projectName_) ReadProject(*editor);
   }
   checkingDisk_ = false;
@@ -630,8 +636,8 @@ void EditorWindow::UpdateStatusLabels() {
 void EditorWindow::ChooseFiles() {
   const QStringList names = QFileDialog::getOpenFileNames(this, "Open", QString(), kSourceFilter);
   for (const QString& name : names) {
-    std::string err;
-    if (!OpenFile(name.toStdString(), &err)) Report(err);
+    if (const Result<SourceEditor*> opened = OpenFile(name.toStdString()); !opened)
+      Report(opened.error().message);
   }
 }
 
@@ -639,8 +645,8 @@ void EditorWindow::ChooseProject() {
   const QString name =
       QFileDialog::getOpenFileName(this, "Open Project", QString(), kProjectFilter);
   if (name.isEmpty()) return;
-  std::string err;
-  if (!OpenProject(name.toStdString(), &err)) Report(err);
+  if (const Status opened = OpenProject(name.toStdString()); !opened)
+    Report(opened.error().message);
 }
 
 void EditorWindow::Report(const std::string& err) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/ProjectFile.h"
+#include "platform/Result.h"
 #include "platform/ToolsAPI.h"
 
 class QAction;
@@ -40,11 +41,11 @@ class EditorWindow final : public QMainWindow {
   HostPrompts& Prompts() { return prompts_; }
 
   // Opens the file in a tab of its own, or brings its tab to front: it becomes the current
-  // file. None, with "PATH: why" in *err, when it cannot be read.
-  SourceEditor* OpenFile(const std::string& name, std::string* err);
+  // file. Fails as ReadFileInto does when it cannot be read.
+  Result<SourceEditor*> OpenFile(const std::string& name);
   // Makes the project's directory the current one, as the original IDE did, reads the units
-  // of its uses clause and opens the project file. False, with "PATH: why", when it fails.
-  bool OpenProject(const std::string& name, std::string* err);
+  // of its uses clause and opens the project file. Fails, with "PATH: why", when it cannot.
+  Status OpenProject(const std::string& name);
   // The open file of that name, whatever name it goes by; none when it is not open.
   SourceEditor* EditorOf(const std::string& name) const;
   // Opens the file if needed with exactly this text, not saved, and makes it the current file.

@@ -15,12 +15,11 @@ inline constexpr const char* kHostBaseKey = "Software\\Borland\\Delphi\\4.0";
 // Keeps the registry in DIR/user.reg and DIR/machine.reg, creating DIR: a store of one's own, as
 // the tests and the demo use. Like an installer, the host writes its RootDir into that machine
 // store when it is missing; afterwards the machine store is read-only, as it is at /etc.
-[[nodiscard]] bool UseRegistryDirectory(const std::string& dir, const std::string& rootDir,
-                                        std::string* err);
+Status UseRegistryDirectory(const std::string& dir, const std::string& rootDir);
 
 // What the host's first run writes into the user's store: its library key with an empty search
 // path (unless either spelling of the value is there) and its known packages key.
-[[nodiscard]] bool SeedHostKeys(std::string* err);
+Status SeedHostKeys();
 
 struct HostKeys {
   std::optional<std::string> rootDir;

@@ -24,13 +24,12 @@ HostSession::~HostSession() {
 bool HostSession::LoadPackage(const std::string& path) {
   UnloadPackage();
   ToolServices = services_.get();
-  std::string err;
-  if (!package_.Load(path, &err)) {
+  if (const Status loaded = package_.Load(path); !loaded) {
     ToolServices = nullptr;
     prompts_.ShowError(window_.get(),
                        QString("The add-in package was not loaded:\n%1\n\nThe editor works "
                                "without it.")
-                           .arg(QString::fromStdString(err)));
+                           .arg(QString::fromStdString(loaded.error().message)));
     return false;
   }
   std::vector<EditorWindow::AddinEntry> entries;

@@ -33,10 +33,10 @@ class ToolServices final : public TIToolServices {
 
   bool OpenFile(const std::string& FileName) override {
     if (!window_) return false;
-    std::string err;
-    if (window_->OpenFile(FileName, &err)) return true;
+    const Result<SourceEditor*> opened = window_->OpenFile(FileName);
+    if (opened) return true;
     // The add-in does not look at the result: the status bar tells the user, no box in the way.
-    window_->ShowStatus(QString::fromStdString("Cannot open " + err));
+    window_->ShowStatus(QString::fromStdString("Cannot open " + opened.error().message));
     return false;
   }
 

@@ -71,23 +71,19 @@ std::string Reaching(const char* what, std::uint64_t offset, std::uint64_t lengt
 
 }  // namespace
 
-bool CheckPackageFile(const std::string& path, std::string* err) {
-  auto fail = [&](const std::string& why) {
-    *err = path + ": " + why;
-    return false;
-  };
+Status CheckPackageFile(const std::string& path) {
+  auto fail = [&](const std::string& why) { return Error{ErrorKind::Corrupt, path + ": " + why}; };
   // Non-blocking, so that a FIFO put in the package's place does not hang the host.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.ok()) {
-    *err = SystemError(path, "cannot open");
-    return false;
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return Error{missing ? ErrorKind::NotFound : ErrorKind::Unreadable,
+                 SystemError(path, "cannot open")};
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    *err = SystemError(path, "cannot look up");
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  if (::fstat(fd.get(), &st) != 0)
+    return Error{ErrorKind::Unreadable, SystemError(path, "cannot look up")};
+  if (!S_ISREG(st.st_mode)) return Error{ErrorKind::Unreadable, path + ": not a regular file"};
   const auto size = static_cast<std::uint64_t>(st.st_size);
 
   Header header{};
@@ -121,10 +117,8 @@ bool CheckPackageFile(const std::string& path, std::string* err) {
     return fail(Reaching("its program headers", header.e_phoff, tableSize, size));
 
   std::vector<ProgramHeader> segments(header.e_phnum);
-  if (!ReadAt(fd.get(), segments.data(), tableSize, static_cast<off_t>(header.e_phoff))) {
-    *err = SystemError(path, "cannot read");
-    return false;
-  }
+  if (!ReadAt(fd.get(), segments.data(), tableSize, static_cast<off_t>(header.e_phoff)))
+    return Error{ErrorKind::Unreadable, SystemError(path, "cannot read")};
   bool loadable = false;
   for (const ProgramHeader& segment : segments) {
     if (segment.p_type == PT_LOAD) {
@@ -136,7 +130,7 @@ bool CheckPackageFile(const std::string& path, std::string* err) {
       return fail(Reaching("its segments", segment.p_offset, segment.p_filesz, size));
   }
   if (!loadable) return fail("garbled: an ELF file without a loadable segment");
-  return true;
+  return {};
 }
 
 }  // namespace veltrane::hosteditor

@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 namespace veltrane::hosteditor {
 
-// True when path is a regular file holding an ELF shared object for this processor whose
-// program headers and segments all lie within the file. False, with "PATH: why" in *err, for a
-// file that is missing, truncated, garbled or of another kind.
-[[nodiscard]] bool CheckPackageFile(const std::string& path, std::string* err);
+// Succeeds when path is a regular file holding an ELF shared object for this processor whose
+// program headers and segments all lie within the file. Fails, with "PATH: why", for a file that
+// is missing (NotFound), no regular file or cannot be read (Unreadable), or is truncated, garbled
+// or of another kind (Corrupt).
+Status CheckPackageFile(const std::string& path);
 
 }  // namespace veltrane::hosteditor

@@ -34,75 +34,64 @@ bool Overwrite(int fd, std::string_view bytes) {
 
 // A rename would give the name a new file and leave the other links with the old text, so the
 // file itself is written. Until its new text is on the disk, a copy beside it keeps the old one.
-bool WriteInPlace(const std::string& target, std::string_view bytes, const struct stat& seen,
-                  std::string* err) {
+Status WriteInPlace(const std::string& target, std::string_view bytes, const struct stat& seen) {
+  auto fail = [](std::string why) { return Error{ErrorKind::NotWritable, std::move(why)}; };
   FileDescriptor file(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-  if (!file.ok()) {
-    *err = SystemError(target, "cannot open for writing");
-    return false;
-  }
+  if (!file.ok()) return fail(SystemError(target, "cannot open for writing"));
   struct stat opened {};
   if (::fstat(file.get(), &opened) != 0 || opened.st_dev != seen.st_dev ||
-      opened.st_ino != seen.st_ino) {
-    *err = target + ": replaced by another file while saving";
-    return false;
-  }
+      opened.st_ino != seen.st_ino)
+    return fail(target + ": replaced by another file while saving");
   std::string old;
-  if (!ReadWhole(file.get(), &old)) {
-    *err = SystemError(target, "cannot read");
-    return false;
-  }
+  if (!ReadWhole(file.get(), &old)) return fail(SystemError(target, "cannot read"));
   std::string copy;
-  FileDescriptor backup = CreateFileBeside(target, "old", 0600, &copy, err);
-  if (!backup.ok()) return false;
+  Result<FileDescriptor> created = CreateFileBeside(target, "old", 0600, &copy);
+  if (!created) return created.error();
+  FileDescriptor backup = std::move(created).value();
   if (!WriteAll(backup.get(), old) || ::fsync(backup.get()) != 0 || !backup.Close()) {
-    *err = SystemError(copy, "cannot write");
+    Error error = fail(SystemError(copy, "cannot write"));
     ::unlink(copy.c_str());
-    return false;
+    return error;
   }
   if (!Overwrite(file.get(), bytes)) {
-    *err = SystemError(target, "cannot write");
+    Error error = fail(SystemError(target, "cannot write"));
     if (Overwrite(file.get(), old))
       ::unlink(copy.c_str());
     else
-      err->append("; its old text is kept in ").append(copy);
-    return false;
+      error.message.append("; its old text is kept in ").append(copy);
+    return error;
   }
   if (!file.Close()) {
-    *err = SystemError(target, "cannot write");
-    err->append("; its old text is kept in ").append(copy);
-    return false;
+    Error error = fail(SystemError(target, "cannot write"));
+    error.message.append("; its old text is kept in ").append(copy);
+    return error;
   }
   ::unlink(copy.c_str());
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool SaveFileSafely(const std::string& path, std::string_view bytes, std::string* err) {
+Status SaveFileSafely(const std::string& path, std::string_view bytes) {
   std::string target = path;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     std::error_code ec;
     target = std::filesystem::canonical(path, ec).string();
     if (ec) {
-      *err = path + ": the link's target cannot be found: " + ec.message();
-      return false;
+      return Error{ErrorKind::NotFound,
+                   path + ": the link's target cannot be found: " + ec.message()};
     }
   }
   const bool existed = ::stat(target.c_str(), &st) == 0;
-  if (!existed && errno != ENOENT) {
-    *err = SystemError(path, "cannot look up");
-    return false;
-  }
-  if (existed && !S_ISREG(st.st_mode)) {
-    *err = path + ": not a regular file";
-    return false;
-  }
+  if (!existed && errno != ENOENT)
+    return Error{ErrorKind::NotWritable, SystemError(path, "cannot look up")};
+  if (existed && !S_ISREG(st.st_mode))
+    return Error{ErrorKind::NotWritable, path + ": not a regular file"};
   // What an editor killed before its rename left beside the file goes with the next save.
   RemoveStaleTemporaries(target);
-  if (existed && st.st_nlink > 1) return WriteInPlace(target, bytes, st, err);
-  return ReplaceFile(target, bytes, existed ? &st : nullptr, err);
+  if (existed && st.st_nlink > 1) return WriteInPlace(target, bytes, st);
+  return ReplaceFile(target, bytes, existed ? &st : nullptr);
 }
 
 }  // namespace veltrane::hosteditor

@@ -74,9 +74,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
   UpdateMarginWidth();
 }
 
-bool SourceEditor::Load(const std::string& fileName, std::string* err) {
+Status SourceEditor::Load(const std::string& fileName) {
   std::string bytes;
-  if (!ReadFileInto(fileName, &bytes, err)) return false;
+  if (Status read = ReadFileInto(fileName, &bytes); !read) return read;
   DecodedSource decoded = DecodeSource(bytes);
   fileName_ = fileName;
   encoding_ = decoded.encoding;
@@ -87,7 +87,7 @@ bool SourceEditor::Load(const std::string& fileName, std::string* err) {
   SetSavePoint();
   SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(decoded.text)));
   SendScintilla(SCI_GOTOPOS, 0UL);
-  return true;
+  return {};
 }
 
 void SourceEditor::Adopt(const std::string& fileName, std::string_view text) {
@@ -98,9 +98,9 @@ void SourceEditor::Adopt(const std::string& fileName, std::string_view text) {
   SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(text)));
 }
 
-bool SourceEditor::Reload(std::string* err) {
+Status SourceEditor::Reload() {
   std::string bytes;
-  if (!ReadFileInto(fileName_, &bytes, err)) return false;
+  if (Status read = ReadFileInto(fileName_, &bytes); !read) return read;
   DecodedSource decoded = DecodeSource(bytes);
   const TEditPos cursor = Cursor();
   const TEditPos top = TopLeft();
@@ -114,12 +114,12 @@ bool SourceEditor::Reload(std::string* err) {
   SetSavePoint();
   SetCursor(cursor);
   SetTopLeft(top);
-  return true;
+  return {};
 }
 
 void SourceEditor::CheckWritable() {
-  std::string why;
-  readOnlyReason_ = MayWriteFile(fileName_, &why) ? std::string() : std::move(why);
+  const Status writable = MayWriteFile(fileName_);
+  readOnlyReason_ = writable ? std::string() : writable.error().message;
 }
 
 QString SourceEditor::DisplayName() const {

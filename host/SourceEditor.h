@@ -22,13 +22,13 @@ class SourceEditor final : public QsciScintilla {
  public:
   explicit SourceEditor(QWidget* parent = nullptr);
 
-  // Reads the file into the editor, without undo history; false with "PATH: why" when it cannot
-  // be read. fileName should be canonical.
-  [[nodiscard]] bool Load(const std::string& fileName, std::string* err);
+  // Reads the file into the editor, without undo history; fails as ReadFileInto does, with
+  // "PATH: why". fileName should be canonical.
+  Status Load(const std::string& fileName);
   // A buffer of that name holding text that is not saved, whatever the disk holds.
   void Adopt(const std::string& fileName, std::string_view text);
   // The file read again, as one undoable change that leaves the buffer unmodified.
-  [[nodiscard]] bool Reload(std::string* err);
+  Status Reload();
 
   const std::string& FileName() const { return fileName_; }
   QString DisplayName() const;  // the file-name part

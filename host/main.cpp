@@ -18,6 +18,8 @@
 #include "script/RunScenario.h"
 
 using namespace veltrane::hosteditor;
+using veltrane::Result;
+using veltrane::Status;
 
 namespace {
 
@@ -71,10 +73,12 @@ int main(int argc, char** argv) {
   const std::string programDir = QApplication::applicationDirPath().toStdString();
   // Installed as PREFIX/bin/veltrane-host, the host's root directory is PREFIX.
   const std::string rootDir = std::filesystem::path(programDir).parent_path().string();
-  if (!line.registryDir.empty() && !UseRegistryDirectory(line.registryDir, rootDir, &err))
-    std::fprintf(stderr, "veltrane-host: registry: %s\n", err.c_str());
-  err.clear();
-  if (!SeedHostKeys(&err)) std::fprintf(stderr, "veltrane-host: registry: %s\n", err.c_str());
+  if (!line.registryDir.empty()) {
+    if (const Status used = UseRegistryDirectory(line.registryDir, rootDir); !used)
+      std::fprintf(stderr, "veltrane-host: registry: %s\n", used.error().message.c_str());
+  }
+  if (const Status seeded = SeedHostKeys(); !seeded)
+    std::fprintf(stderr, "veltrane-host: registry: %s\n", seeded.error().message.c_str());
 
   // Names count from where the host was started, before a project changes directory.
   const std::string project = CanonicalFileName(line.project);
@@ -99,10 +103,13 @@ int main(int argc, char** argv) {
   EditorWindow& window = session.Window();
   if (!demoShot.empty()) window.resize(1000, 640);
   window.show();
-  if (!project.empty() && !window.OpenProject(project, &err))
-    prompts.ShowError(&window, QString::fromStdString(err));
+  if (!project.empty()) {
+    if (const Status opened = window.OpenProject(project); !opened)
+      prompts.ShowError(&window, QString::fromStdString(opened.error().message));
+  }
   for (const std::string& file : files) {
-    if (!window.OpenFile(file, &err)) prompts.ShowError(&window, QString::fromStdString(err));
+    if (const Result<SourceEditor*> opened = window.OpenFile(file); !opened)
+      prompts.ShowError(&window, QString::fromStdString(opened.error().message));
   }
   if (!demoShot.empty()) {
     const bool saved = loaded && SaveDemoShot(window, demoShot, &err);

@@ -7,4 +7,10 @@ IDEBufferUnitState& ideBufferUnit() {
   return state;
 }
 
+Result<TIToolServices*> UnitToolServices() {
+  TIToolServices* services = ideBufferUnit().toolServices;
+  if (!services) return Error{ErrorKind::NotFound, "ToolServices Unavailable !"};
+  return services;
+}
+
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/Result.h"
 #include "platform/ToolsAPI.h"
 
 namespace veltrane {
@@ -18,5 +19,8 @@ struct IDEBufferUnitState {
 };
 
 IDEBufferUnitState& ideBufferUnit();
+
+// The unit's copy of the tool services; NotFound when the host offers none.
+Result<TIToolServices*> UnitToolServices();
 
 }  // namespace veltrane

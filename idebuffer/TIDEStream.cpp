@@ -1,6 +1,7 @@
 #include "idebuffer/TIDEStream.h"
 
 #include <memory>
+#include <new>
 
 #include "idebuffer/IDEBufferUnit.h"
 
@@ -11,12 +12,6 @@ namespace {
 // One request leaves room for a NUL in the transfer buffer.
 constexpr int kTransferSize = 16384;
 constexpr int kRequestSize = kTransferSize - 1;
-
-TIToolServices& Services() {
-  TIToolServices* services = ideBufferUnit().toolServices;
-  if (!services) throw EIDEBufferError("ToolServices Unavailable !");
-  return *services;
-}
 
 std::string Quoted(const std::string& fileName) {
   return "\"" + fileName + "\"";
@@ -36,14 +31,15 @@ struct ReleaseOnExit {
   }
 };
 
-// Fills the module and editor slots for fileName; false when the file has no module.
-bool OpenEditor(TIToolServices& services, const std::string& fileName) {
+// Fills the module and editor slots for fileName; the module slot stays empty when the file has
+// no module. A module without an editor fails with kind.
+Status OpenEditor(TIToolServices& services, const std::string& fileName, ErrorKind kind) {
   IDEBufferUnitState& unit = ideBufferUnit();
   unit.module = services.GetModuleInterface(fileName);
-  if (!unit.module) return false;
+  if (!unit.module) return {};
   unit.editor = unit.module->GetEditorInterface();
-  if (!unit.editor) throw EIDEBufferError("No editor for " + Quoted(fileName));
-  return true;
+  if (!unit.editor) return Error{kind, "No editor for " + Quoted(fileName)};
+  return {};
 }
 
 }  // namespace
@@ -68,58 +64,78 @@ std::string_view TIDEStream::GetMemoryText() {
 }
 
 template <typename Sink>
-void TIDEStream::ReadBuffer(Sink&& sink) {
-  TIToolServices& services = Services();
+Status TIDEStream::ReadBuffer(Sink&& sink) {
+  const Result<TIToolServices*> services = UnitToolServices();
+  if (!services) return services.error();
   const auto transfer = std::make_unique_for_overwrite<char[]>(kTransferSize);
   const ReleaseOnExit<&IDEBufferUnitState::reader> release;
-  if (!OpenEditor(services, FFileName)) return;
+  if (Status opened = OpenEditor(**services, FFileName, ErrorKind::Unreadable); !opened)
+    return opened;
   IDEBufferUnitState& unit = ideBufferUnit();
+  if (!unit.module) return {};
   unit.reader = unit.editor->CreateReader();
-  if (!unit.reader) throw EIDEBufferError("No reader for " + Quoted(FFileName));
+  if (!unit.reader) return Error{ErrorKind::Unreadable, "No reader for " + Quoted(FFileName)};
   int position = 0;
   int count;
   do {
     count = unit.reader->GetText(position, transfer.get(), kRequestSize);
-    if (count < 0 || count > kRequestSize) {
-      throw EIDEBufferError("Reading " + Quoted(FFileName) + " failed");
+    if (count < 0 || count > kRequestSize)
+      return Error{ErrorKind::Unreadable, "Reading " + Quoted(FFileName) + " failed"};
+    try {
+      sink(transfer.get(), count);
+    } catch (const std::bad_alloc&) {
+      // A buffer larger than the memory left is one that cannot be read.
+      return Error{ErrorKind::Unreadable,
+                   "Reading " + Quoted(FFileName) + " failed: too large to hold in memory"};
     }
-    sink(transfer.get(), count);
     position += count;
   } while (count == kRequestSize);
+  return {};
 }
 
-int TIDEStream::GetBufferSize() {
+Result<int> TIDEStream::GetBufferSize() {
   int size = 0;
-  ReadBuffer([&size](const char*, int count) { size += count; });
+  if (Status read = ReadBuffer([&size](const char*, int count) { size += count; }); !read)
+    return read.error();
   return size;
 }
 
-std::string_view TIDEStream::LoadFromIDE() {
+Result<std::string_view> TIDEStream::LoadFromIDE() {
   Clear();
-  ReadBuffer([this](const char* data, int count) { Write(data, count); });
+  if (Status read = ReadBuffer([this](const char* data, int count) { Write(data, count); });
+      !read) {
+    Clear();
+    return read.error();
+  }
   return GetMemoryText();
 }
 
-void TIDEStream::SaveToIDE(const std::string& Text) {
-  const int count = GetBufferSize();
-  TIToolServices& services = Services();
+Status TIDEStream::SaveToIDE(const std::string& Text) {
+  const Result<int> count = GetBufferSize();
+  if (!count) return count.error();
+  const Result<TIToolServices*> services = UnitToolServices();
+  if (!services) return services.error();
   const ReleaseOnExit<&IDEBufferUnitState::writer> release;
-  const std::string fileName = services.GetCurrentFile();
-  if (!OpenEditor(services, fileName)) {
-    throw EIDEBufferError("No editor buffer for " + Quoted(fileName));
-  }
+  const std::string fileName = (*services)->GetCurrentFile();
+  if (Status opened = OpenEditor(**services, fileName, ErrorKind::NotWritable); !opened)
+    return opened;
   IDEBufferUnitState& unit = ideBufferUnit();
+  if (!unit.module) return Error{ErrorKind::NotFound, "No editor buffer for " + Quoted(fileName)};
   unit.writer = unit.editor->CreateUndoableWriter();
-  if (!unit.writer) throw EIDEBufferError("No writer for " + Quoted(fileName));
+  if (!unit.writer) return Error{ErrorKind::NotWritable, "No writer for " + Quoted(fileName)};
   TIEditWriter& writer = *unit.writer;
-  if (!writer.CopyTo(0) || !writer.DeleteTo(count - 1) || !writer.Insert(Text)) {
-    throw EIDEBufferError("Writing " + Quoted(fileName) + " failed");
-  }
+  if (!writer.CopyTo(0) || !writer.DeleteTo(*count - 1) || !writer.Insert(Text))
+    return Error{ErrorKind::NotWritable, "Writing " + Quoted(fileName) + " failed"};
+  return {};
 }
 
-LineList& TIDEStream::GetLines() {
-  if (FLines->empty()) *FLines = SplitLines(LoadFromIDE());
-  return *FLines;
+Result<LineList*> TIDEStream::GetLines() {
+  if (FLines->empty()) {
+    const Result<std::string_view> text = LoadFromIDE();
+    if (!text) return text.error();
+    *FLines = SplitLines(*text);
+  }
+  return FLines;
 }
 
 std::string TIDEStream::SetLines(const LineList& Lines) {

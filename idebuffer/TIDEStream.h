@@ -7,16 +7,21 @@
 
 #include "platform/LineList.h"
 #include "platform/MemoryStream.h"
+#include "platform/Result.h"
 
 namespace veltrane {
 
-// What TIDEStream raises; the public routines of UIDEBuffer never let it out.
+// What TIDEStream's constructor raises when it is given no list; every other failure is a
+// Result.
 class EIDEBufferError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Lives for one read or one write. The destructor frees the bytes and leaves the list alone.
+// Reading and writing fail with the host's refusal: NotFound without tool services (or, for a
+// write, without a buffer), Unreadable when the host gives no editor or reader or a request
+// fails, NotWritable when it gives no writer or refuses a change.
 class TIDEStream final : public TMemoryStream {
  public:
   // Reads the buffer of FileName into Lines, or writes Lines back; Lines stays the caller's.
@@ -29,13 +34,14 @@ class TIDEStream final : public TMemoryStream {
   // the view lasts until the stream changes.
   std::string_view GetMemoryText();
   // The buffer's length in characters, 0 when the file is not open.
-  int GetBufferSize();
-  // The buffer's text, empty when the file is not open; a view of the stream's bytes.
-  std::string_view LoadFromIDE();
+  Result<int> GetBufferSize();
+  // The buffer's text, empty when the file is not open; a view of the stream's bytes. What a
+  // failed read took is dropped.
+  Result<std::string_view> LoadFromIDE();
   // Replaces the active unit's buffer (whatever the file name) with Text.
-  void SaveToIDE(const std::string& Text);
+  Status SaveToIDE(const std::string& Text);
   // The list as it is when it holds lines, else filled from the buffer.
-  LineList& GetLines();
+  Result<LineList*> GetLines();
   // The list becomes a copy of Lines (unless it is that list); returns it as text.
   std::string SetLines(const LineList& Lines);
 
@@ -43,7 +49,7 @@ class TIDEStream final : public TMemoryStream {
 
  private:
   template <typename Sink>
-  void ReadBuffer(Sink&& sink);
+  Status ReadBuffer(Sink&& sink);
 
   std::string FFileName;
   LineList* FLines;

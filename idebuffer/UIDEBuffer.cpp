@@ -25,45 +25,34 @@ LineList GetIDEBuffer() {
 }
 
 LineList GetIDENamedBuffer(const std::string& FileName) {
+  // A failed read drops what it read; the caller sees an unopened file.
+  return ReadIDENamedBuffer(FileName).value_or({});
+}
+
+Result<LineList> ReadIDENamedBuffer(const std::string& FileName) {
   LineList lines;
-  try {
-    TIDEStream stream(FileName, &lines);
-    stream.GetLines();
-  } catch (...) {
-    // A failed read drops what it read; the caller sees an unopened file.
-    lines.clear();
-  }
+  TIDEStream stream(FileName, &lines);
+  if (Result<LineList*> read = stream.GetLines(); !read) return read.error();
   return lines;
 }
 
 TextLines GetIDEBufferLines() {
   TIToolServices* services = ideBufferUnit().toolServices;
   if (!services) return {};
-  try {
-    LineList unused;
-    TIDEStream stream(services->GetCurrentFile(), &unused);
-    return TextLines(std::string(stream.LoadFromIDE()));
-  } catch (...) {
-    // As GetIDENamedBuffer: a failed read drops what it read.
-    return {};
-  }
+  LineList unused;
+  TIDEStream stream(services->GetCurrentFile(), &unused);
+  // As GetIDENamedBuffer: a failed read drops what it read.
+  const Result<std::string_view> text = stream.LoadFromIDE();
+  return text ? TextLines(std::string(*text)) : TextLines();
 }
 
-bool SetIDEBuffer(const LineList& Lines, std::string* err) {
-  try {
-    TIToolServices* services = ideBufferUnit().toolServices;
-    if (!services) throw EIDEBufferError("ToolServices Unavailable !");
-    // The stream gets a list of its own, so the caller's stays untouched.
-    LineList copy;
-    TIDEStream stream(services->GetCurrentFile(), &copy);
-    stream.SaveToIDE(stream.SetLines(Lines));
-    return true;
-  } catch (const std::exception& error) {
-    if (err) *err = error.what();
-  } catch (...) {
-    if (err) *err = "Unknown error while writing the editor buffer";
-  }
-  return false;
+Status SetIDEBuffer(const LineList& Lines) {
+  const Result<TIToolServices*> services = UnitToolServices();
+  if (!services) return services.error();
+  // The stream gets a list of its own, so the caller's stays untouched.
+  LineList copy;
+  TIDEStream stream((*services)->GetCurrentFile(), &copy);
+  return stream.SaveToIDE(stream.SetLines(Lines));
 }
 
 bool IDEHasBuffer(const std::string& FileName) {

@@ -3,11 +3,12 @@
 //
 // The operations share one slot each for a module, an editor, a view, a reader and a writer, so
 // they are not reentrant: a view obtained here is held until FreeIDEView, and must be released
-// before any other operation of this unit runs. Nothing here throws.
+// before any other operation of this unit runs. Nothing here throws: failures are Results.
 
 #include <string>
 
 #include "platform/LineList.h"
+#include "platform/Result.h"
 #include "platform/ToolsAPI.h"
 
 namespace veltrane {
@@ -21,13 +22,16 @@ void FinalizeUIDEBuffer();
 LineList GetIDEBuffer();
 // That file's buffer; empty, without a message, when the file is not open or reading fails.
 LineList GetIDENamedBuffer(const std::string& FileName);
+// The same, telling a failed read (as TIDEStream reads fail) from a file that is not open,
+// which reads as an empty list.
+Result<LineList> ReadIDENamedBuffer(const std::string& FileName);
 // The active unit's buffer as GetIDEBuffer reads it, held as one text with views of its lines.
 TextLines GetIDEBufferLines();
 
 // Replaces the active unit's buffer with exactly these lines, as one undoable change. A failure
-// (no tool services, no buffer for the current file, the host refusing to read or write) gives
-// false and why in *err (when err is given), after every interface taken has been released.
-[[nodiscard]] bool SetIDEBuffer(const LineList& Lines, std::string* err);
+// (no tool services, no buffer for the current file, the host refusing to read or write) is told
+// after every interface taken has been released.
+Status SetIDEBuffer(const LineList& Lines);
 
 // Whether the host has the file open.
 bool IDEHasBuffer(const std::string& FileName);

@@ -1,7 +1,7 @@
 #include "lsp/OutlineSymbols.h"
 
 #include "lsp/TextPositions.h"
-#include "navigator/FindMatch.h"
+#include "parser/FindMatch.h"
 #include "parser/OutlineImages.h"
 
 namespace veltrane::lsp {

@@ -395,7 +395,6 @@ bool Server::Initialize(const json& params, std::string* result, std::string*) {
   const json* dynamic = watched ? Member(*watched, "dynamicRegistration") : nullptr;
   watchRegistration_ = dynamic && dynamic->is_boolean() && dynamic->get<bool>();
 
-  locator_.emplace(settings_.libraryPath, settings_.localLibraries, settings_.vclPath);
   initialized_ = true;
   const json answer = {{"capabilities",
                         {{"textDocumentSync",
@@ -446,9 +445,8 @@ bool Server::OutlineDocument(const std::string& key, std::shared_ptr<const std::
     return false;
   }
   std::string bytes;
-  std::string err;
-  if (!ReadFileInto(key, &bytes, &err)) {
-    Log(kLogError, "cannot read " + err);
+  if (const Status read = ReadFileInto(key, &bytes); !read) {
+    Log(kLogError, "cannot read " + read.error().message);
     return false;
   }
   return !cancel.Cancelled() && OutlineText(std::move(bytes), settings_, turns_, out, &cancel);
@@ -520,8 +518,8 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
     std::string file;
     {
-      std::lock_guard lock(locatorMutex_);
-      file = locator_->Locate(unit, directory);
+      std::lock_guard lock(unitSearchMutex_);
+      file = LocateUnit(unitSearch_, unit, settings_, directory);
     }
     if (file.empty()) {
       out->append("null");
@@ -546,7 +544,7 @@ void Server::Reindex(const std::string& key, std::shared_ptr<const std::string> 
   if (!InWorkspace(key)) return;
   if (!text) {
     if (auto file = IndexFile(key, settings_, turns_)) {
-      index_.Put(std::move(file));
+      index_.Put(std::move(file).value());
     } else {
       index_.Remove(key);
     }
@@ -618,8 +616,8 @@ void Server::DidChangeWatchedFiles(const json& params) {
   if (!changes || !changes->is_array()) return;
   // A unit may have come or gone anywhere along the search lists.
   {
-    std::lock_guard lock(locatorMutex_);
-    if (locator_) locator_->Forget();
+    std::lock_guard lock(unitSearchMutex_);
+    unitSearch_.Clear();
   }
   for (const json& change : *changes) {
     const std::string* uri = StringMember(change, "uri");

@@ -142,8 +142,8 @@ class Server final {
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 
-  std::mutex locatorMutex_;  // its directories are read when first needed, by any request
-  std::optional<UnitLocator> locator_;
+  std::mutex unitSearchMutex_;  // its directories are read when first needed, by any request
+  UnitSearch unitSearch_{UnitSearch::FirstDirectory::Document};
   WorkspaceIndex index_;
   OutlineTurns turns_;
 

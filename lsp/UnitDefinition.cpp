@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "browser/UnitFiles.h"
 #include "parser/OutlineImages.h"
 #include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
@@ -61,36 +60,15 @@ std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t lin
   return {};
 }
 
-UnitLocator::UnitLocator(std::string libraryPath, std::string localLibraries, std::string vclPath)
-    : libraryPath_(std::move(libraryPath)),
-      localLibraries_(std::move(localLibraries)),
-      vclPath_(std::move(vclPath)) {}
-
-std::string UnitLocator::Locate(std::string_view unitName, const std::string& documentDirectory) {
-  if (!index_.Built()) {
-    // The local libraries before the VCL source, as the browser searches them.
-    DirectoryListings listings;
-    std::string searchList = libraryPath_;
-    for (const std::string& library : LibraryDirectories(localLibraries_)) {
-      searchList += ';';
-      searchList += GetDirTree(library, &listings);
-    }
-    searchList += ';';
-    searchList += GetDirTree(vclPath_, &listings);
-    index_.Build(std::move(searchList), std::move(listings),
-                 UnitFileIndex::CurrentDirectory::Skipped);
-  }
-  // The document's directory is where a bare name is tried, not the server's.
-  index_.TryFirst(documentDirectory);
-  std::string file = FindUnitFile(unitName, index_);
+std::string LocateUnit(UnitSearch& search, std::string_view unitName,
+                       const ServerSettings& settings, const std::string& documentDirectory) {
+  const UnitSearchPaths paths{[&settings] { return settings.libraryPath; }, settings.localLibraries,
+                              settings.vclPath};
+  std::string file = search.Find(unitName, paths, documentDirectory);
   // The name alone is what the search gives when it finds nothing; what it finds carries its
   // directory. The bare name would be looked up in the server's own directory.
   if (file.find('/') == std::string::npos) return {};
   return Absolute(std::move(file));
-}
-
-void UnitLocator::Forget() {
-  index_.Clear();
 }
 
 }  // namespace veltrane::lsp

@@ -7,7 +7,7 @@
 #include "lsp/JsonText.h"
 #include "lsp/OutlineSymbols.h"
 #include "lsp/Parallel.h"
-#include "navigator/FindMatch.h"
+#include "parser/FindMatch.h"
 
 namespace veltrane::lsp {
 

@@ -9,13 +9,15 @@
 
 namespace veltrane::lsp {
 
-std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
-                                             const ParserSettings& settings, OutlineTurns& turns) {
+Result<std::shared_ptr<const FileSymbols>> IndexFile(const std::string& path,
+                                                     const ParserSettings& settings,
+                                                     OutlineTurns& turns) {
   std::string bytes;
-  std::string err;
-  if (!ReadFileInto(path, &bytes, &err)) return nullptr;
+  if (Status read = ReadFileInto(path, &bytes); !read) return read.error();
   OutlinedText outlined;
-  if (!OutlineText(std::move(bytes), settings, turns, &outlined)) return nullptr;
+  // Only a cancel stops an outline, and none comes here.
+  if (!OutlineText(std::move(bytes), settings, turns, &outlined))
+    return Error{ErrorKind::Unreadable, path + ": not outlined"};
   return IndexOutline(path, outlined.tree, outlined.lines.Lines());
 }
 
@@ -43,7 +45,7 @@ void WorkspaceIndexer::Run(std::vector<std::string> folders, const ParserSetting
     if (stop_) return;
     try {
       if (auto file = IndexFile(files[k], settings, turns)) {
-        index.PutIndexed(std::move(file));
+        index.PutIndexed(std::move(file).value());
         return;
       }
     } catch (const std::bad_alloc&) {

@@ -12,12 +12,14 @@
 #include "lsp/OutlineTurns.h"
 #include "lsp/WorkspaceIndex.h"
 #include "parser/ParserSettings.h"
+#include "platform/Result.h"
 
 namespace veltrane::lsp {
 
-// The symbols of the file on disk; none when it cannot be read.
-std::shared_ptr<const FileSymbols> IndexFile(const std::string& path,
-                                             const ParserSettings& settings, OutlineTurns& turns);
+// The symbols of the file on disk; fails as ReadFileInto does when it cannot be read.
+Result<std::shared_ptr<const FileSymbols>> IndexFile(const std::string& path,
+                                                     const ParserSettings& settings,
+                                                     OutlineTurns& turns);
 
 // The files found and how many of them could be read, for the report when the indexing ends.
 struct IndexingResult {

@@ -81,8 +81,8 @@ void MemoryHost::Install() {
   ToolServices = Services();
 }
 
-bool MemoryHost::OpenFromDisk(const std::string& path, std::string* err) {
-  return memhost::OpenFromDisk(*state_, path, err);
+Status MemoryHost::OpenFromDisk(const std::string& path) {
+  return memhost::OpenFromDisk(*state_, path);
 }
 
 void MemoryHost::SetBuffer(const std::string& path, std::string text) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/ToolsAPI.h"
 
 namespace veltrane {
@@ -39,9 +40,9 @@ class MemoryHost final {
   void Install();
 
   // Editor buffers. A file opened here becomes the current file.
-  // Reads path from disk unless it is open already; false, with "PATH: why" in *err, when it
-  // cannot be read.
-  [[nodiscard]] bool OpenFromDisk(const std::string& path, std::string* err);
+  // Reads path from disk unless it is open already; fails as ReadSourceFile does when it cannot
+  // be read.
+  Status OpenFromDisk(const std::string& path);
   // Opens path if needed and puts exactly text into its buffer, unsaved.
   void SetBuffer(const std::string& path, std::string text);
   bool IsOpen(const std::string& path) const;

@@ -27,8 +27,7 @@ class ToolServices final : public TIToolServices {
 
   // A file that cannot be read opens nothing and leaves the current file as it was.
   bool OpenFile(const std::string& FileName) override {
-    std::string err;
-    const bool opened = OpenFromDisk(*state_, FileName, &err);
+    const bool opened = OpenFromDisk(*state_, FileName).ok();
     if (state_->onOpenFile) state_->onOpenFile(FileName, opened);
     return opened;
   }
@@ -60,14 +59,14 @@ class ToolServices final : public TIToolServices {
 
 }  // namespace
 
-bool OpenFromDisk(HostState& state, const std::string& path, std::string* err) {
+Status OpenFromDisk(HostState& state, const std::string& path) {
   if (!state.Find(path)) {
-    std::string text;
-    if (!ReadSourceFile(path, &text, err)) return false;
-    state.Open(path, std::move(text));
+    Result<std::string> text = ReadSourceFile(path);
+    if (!text) return text.error();
+    state.Open(path, std::move(text).value());
   }
   state.currentFile = path;
-  return true;
+  return {};
 }
 
 std::unique_ptr<TIToolServices> NewToolServices(std::shared_ptr<HostState> state) {

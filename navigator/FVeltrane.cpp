@@ -16,6 +16,7 @@ namespace veltrane {
 std::unique_ptr<TVeltraneForm> VeltraneForm;
 std::optional<TextLines> lastBuf;
 double lastToggleTime = 0;
+void (*showAboutBox)() = nullptr;
 
 void InitializeFVeltrane() {
   lastBuf.reset();
@@ -229,9 +230,7 @@ void TVeltraneForm::AddBrowseRoots(bool withProject) {
 void TVeltraneForm::FormShow(TObject*) {
   EndFinding(false);  // a rebuild after changed options starts from the whole tree
   TVeltraneOptions& options = Options();
-  FVclDirs.clear();
-  FLocalDirs.clear();
-  FUnitIndex.Clear();
+  FUnitSearch.Clear();
 
   const int screenHeight = Toolkit().ScreenHeight();
   Height = options.CBHeight.Checked() ? screenHeight - 30 : 2 * screenHeight / 3;

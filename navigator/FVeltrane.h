@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/UnitFileIndex.h"
+#include "browser/UnitSearch.h"
 #include "navigator/DrillMemory.h"
-#include "navigator/FindMatch.h"
 #include "navigator/TreeView.h"
+#include "parser/FindMatch.h"
 #include "platform/Components.h"
 #include "platform/LineList.h"
 
@@ -42,8 +42,8 @@ class TVeltraneForm final : public TForm {
   // Shows the file (empty: the active unit) and moves its cursor to (Column, Line), scrolled so
   // that the line is the fourth shown.
   void WarpTo(const std::string& FileName, int Column, int Line);
-  // A used unit's file along ".", the library search path, FLocalDirs and FVclDirs, which it
-  // builds when they are empty; the caption with ".pas" when found nowhere.
+  // A used unit's file along ".", the library search path and the directory lists of
+  // FUnitSearch, which it builds when they are empty; the caption with ".pas" when found nowhere.
   std::string FindUsesFile(const OutlineNode* Node);
 
   // Keys and tool bar.
@@ -98,11 +98,9 @@ class TVeltraneForm final : public TForm {
 
   // Filled when "7. Components" expands: the known packages' value names.
   TStringList FPackageFiles;
-  // Directory lists cached while resolving used units; emptied at every show.
-  std::string FVclDirs;
-  std::string FLocalDirs;
-  // The unit files of those directories, emptied with them.
-  UnitFileIndex FUnitIndex;
+  // Resolving used units: the directory lists below the VCL source and the local libraries
+  // (FVclDirs, FLocalDirs) and the index of their unit files; emptied at every show.
+  UnitSearch FUnitSearch{UnitSearch::FirstDirectory::Current};
   // What the last hide remembered.
   TStringList FDrills;
   TStringList FFocusedPath;
@@ -149,6 +147,9 @@ extern std::unique_ptr<TVeltraneForm> VeltraneForm;
 extern std::optional<TextLines> lastBuf;
 // When Enter last expanded or collapsed a node without a line, in days; 0 once a key is released.
 extern double lastToggleTime;
+// What the About button and F1 show: the add-in's About box, which lives above the navigator. The
+// add-in sets it when its units are initialized; without it, they show nothing.
+extern void (*showAboutBox)();
 
 // The unit's initialization and finalization: the globals as at load, and lastBuf released.
 void InitializeFVeltrane();

@@ -1,9 +1,9 @@
 // The navigator's keys and tool bar: digits and buttons jump to the numbered roots, Enter
 // activates, Escape closes, F1 shows the About box.
-#include "expert/AboutVeltrane.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
 #include "platform/SoftAssert.h"
+#include "settings/FVeltraneOptions.h"
 
 namespace veltrane {
 
@@ -72,13 +72,7 @@ void TVeltraneForm::TBClassClick(TObject* Sender) {
 
 void TVeltraneForm::TBAboutClick(TObject*) {
   OwnWindow([] {
-    if (AboutVeltraneBox) {
-      AboutVeltraneBox->ShowModal();
-    } else {
-      AboutVeltraneBox = std::make_unique<TAboutVeltraneBox>();
-      AboutVeltraneBox->ShowModal();
-      AboutVeltraneBox.reset();
-    }
+    if (showAboutBox) showAboutBox();
   });
   if (optionsChanged) {
     // An emptied list never matches the buffer, so the tree is built with the new settings.

@@ -44,7 +44,7 @@ void TVeltraneForm::Button1Click(TObject* Sender) {
       if (!ShowSourceFile(FindContainsFile(node, FPackageFiles))) Close();
       return;
     case BrowseKind::SourceFile:
-      if (!ShowSourceFile(NodeToFileName(node))) Close();
+      if (!ShowSourceFile(NodeToFileName(node, vclPath, localLibPath))) Close();
       return;
     case BrowseKind::UsedUnit:
       if (!ShowSourceFile(FindUsesFile(node))) Close();
@@ -92,7 +92,7 @@ void TVeltraneForm::Warp(const OutlineNode* node) {
         file = FindUsesFile(chain.fileNode);
         break;
       case BrowseKind::SourceFile:
-        file = NodeToFileName(chain.fileNode);
+        file = NodeToFileName(chain.fileNode, vclPath, localLibPath);
         break;
       case BrowseKind::PackageUnit:
         file = FindContainsFile(chain.fileNode, FPackageFiles);

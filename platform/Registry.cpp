@@ -48,7 +48,7 @@ void ResetRegistryStores() {
 }
 
 TRegistry::~TRegistry() {
-  CloseKey();
+  (void)CloseKey();  // as the toolkit's: whoever needs to know closes the key first
 }
 
 std::string RegistryKeyPath(RegistryRoot root, std::string_view key) {
@@ -57,59 +57,48 @@ std::string RegistryKeyPath(RegistryRoot root, std::string_view key) {
   return std::string(RegistryRootName(root)) + "\\" + std::string(key);
 }
 
-bool TRegistry::OpenKey(std::string_view key, bool canCreate, std::string* err) {
-  CloseKey();
+Status TRegistry::OpenKey(std::string_view key, bool canCreate) {
+  (void)CloseKey();
   RegistryStoreLocation store = RegistryStore(RootKey);
   const std::string path = RegistryKeyPath(RootKey, key);
 
-  // As the toolkit's registry, OpenKey answers whether the key opened; why not is told only to
-  // a caller who asks.
-  std::string why;
-  auto fail = [err](std::string reason) {
-    if (err) *err = std::move(reason);
-    return false;
-  };
-  RegistryDocument document;
-  if (!ReadStoreFile(store.path, &document, &why)) return fail(std::move(why));
-  if (!document.HasKey(path)) {
-    if (!canCreate) return fail(store.path + ": no key " + path);
-    if (!store.writable) return fail(store.path + ": read-only, cannot create " + path);
-    const bool created = UpdateStoreFile(
-        store.path,
-        [&](RegistryDocument& current) {
-          if (current.HasKey(path)) return false;
-          current.AddKey(path);
-          return true;
-        },
-        &document, &why);
-    if (!created) return fail(std::move(why));
+  Result<RegistryDocument> document = ReadStoreFile(store.path);
+  if (!document) return document.error();
+  if (!document->HasKey(path)) {
+    if (!canCreate) return Error{ErrorKind::NotFound, store.path + ": no key " + path};
+    if (!store.writable)
+      return Error{ErrorKind::NotWritable, store.path + ": read-only, cannot create " + path};
+    document = UpdateStoreFile(store.path, [&](RegistryDocument& current) {
+      if (current.HasKey(path)) return false;
+      current.AddKey(path);
+      return true;
+    });
+    if (!document) return document.error();
   }
-  writable_ = store.writable && CheckStoreWritable(store.path, &why);
-  if (!writable_) whyNotWritable_ = store.writable ? std::move(why) : store.path + ": read-only";
-  document_ = std::move(document);
+  Status writable = store.writable ? CheckStoreWritable(store.path)
+                                   : Error{ErrorKind::NotWritable, store.path + ": read-only"};
+  writable_ = writable.ok();
+  if (!writable_) whyNotWritable_ = writable.error().message;
+  document_ = std::move(document).value();
   store_ = std::move(store);
   keyPath_ = std::move(path);
   open_ = true;
-  return true;
+  return {};
 }
 
-bool TRegistry::CloseKey(std::string* err) {
-  if (!open_) return true;
-  bool stored = true;
+Status TRegistry::CloseKey() {
+  if (!open_) return {};
+  Status stored;
   if (!pending_.empty()) {
-    RegistryDocument current;
-    std::string why;
-    stored = UpdateStoreFile(
-        store_.path,
-        [&](RegistryDocument& document) {
+    const Result<RegistryDocument> updated =
+        UpdateStoreFile(store_.path, [&](RegistryDocument& document) {
           bool changed = false;
           for (const NamedRegistryValue& write : pending_) {
             if (document.SetValue(keyPath_, write.name, write.value)) changed = true;
           }
           return changed;
-        },
-        &current, &why);
-    if (!stored && err) *err = std::move(why);
+        });
+    if (!updated) stored = updated.error();
   }
   open_ = false;
   writable_ = false;
@@ -155,11 +144,9 @@ std::vector<RegistryStringValue> TRegistry::ReadStringValues() const {
   return values;
 }
 
-bool TRegistry::Write(std::string_view name, const RegistryValue& value, std::string* err) {
-  if (!open_ || !writable_) {
-    if (err) *err = open_ ? whyNotWritable_ : "no key is open";
-    return false;
-  }
+Status TRegistry::Write(std::string_view name, const RegistryValue& value) {
+  if (!open_ || !writable_)
+    return Error{ErrorKind::NotWritable, open_ ? whyNotWritable_ : "no key is open"};
   document_.SetValue(keyPath_, name, value);
   const auto written = std::find_if(pending_.begin(), pending_.end(), [name](const auto& write) {
     return SameText(write.name, name);
@@ -168,19 +155,19 @@ bool TRegistry::Write(std::string_view name, const RegistryValue& value, std::st
     written->value = value;
   else
     pending_.push_back({std::string(name), value});
-  return true;
+  return {};
 }
 
-bool TRegistry::WriteBool(std::string_view name, bool value, std::string* err) {
-  return Write(name, RegistryValue::Dword(value ? 1 : 0), err);
+Status TRegistry::WriteBool(std::string_view name, bool value) {
+  return Write(name, RegistryValue::Dword(value ? 1 : 0));
 }
 
-bool TRegistry::WriteInteger(std::string_view name, std::int32_t value, std::string* err) {
-  return Write(name, RegistryValue::Dword(static_cast<std::uint32_t>(value)), err);
+Status TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+  return Write(name, RegistryValue::Dword(static_cast<std::uint32_t>(value)));
 }
 
-bool TRegistry::WriteString(std::string_view name, std::string_view value, std::string* err) {
-  return Write(name, RegistryValue::String(std::string(value)), err);
+Status TRegistry::WriteString(std::string_view name, std::string_view value) {
+  return Write(name, RegistryValue::String(std::string(value)));
 }
 
 }  // namespace veltrane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/RegistryDocument.h"
+#include "platform/Result.h"
 
 namespace veltrane {
 
@@ -54,13 +55,15 @@ class TRegistry final {
 
   // Opens a key below RootKey ("Software\Veltrane"; a leading "\" is allowed), closing the open
   // one first (call CloseKey to learn whether its writes were stored). With canCreate a missing
-  // key is created in the store at once. Fails when the store cannot be parsed, when the key is
-  // missing and may not or cannot be created; then "PATH: why" goes to *err when given.
-  bool OpenKey(std::string_view key, bool canCreate, std::string* err = nullptr);
+  // key is created in the store at once. Fails, with "PATH: why", when the store cannot be read
+  // (Unreadable) or parsed (Corrupt), when the key is missing and may not be created (NotFound)
+  // or cannot be (NotWritable). As the toolkit's OpenKey answers whether the key opened, the
+  // result tests as a Boolean.
+  Status OpenKey(std::string_view key, bool canCreate);
   // Stores the open key's writes: the store is read again under its lock, these values are
-  // set in it, the values others wrote meanwhile stay. False, with "PATH: why" in *err when
-  // given, when they could not be stored; the store is then as it was.
-  bool CloseKey(std::string* err = nullptr);
+  // set in it, the values others wrote meanwhile stay. Fails, with "PATH: why", when they could
+  // not be stored; the store is then as it was.
+  Status CloseKey();
   bool HasOpenKey() const { return open_; }
 
   // With no open key every value is absent. A value of another type than the one asked for
@@ -72,16 +75,15 @@ class TRegistry final {
   // The key's string values in store order; values of other types are left out.
   std::vector<RegistryStringValue> ReadStringValues() const;
 
-  // True when the value is taken for storing at CloseKey; false with no open key or a store
-  // that may not be written (the machine's, or one its owner made read-only), saying why in
-  // *err when given.
-  bool WriteBool(std::string_view name, bool value, std::string* err = nullptr);
-  bool WriteInteger(std::string_view name, std::int32_t value, std::string* err = nullptr);
-  bool WriteString(std::string_view name, std::string_view value, std::string* err = nullptr);
+  // Succeeds when the value is taken for storing at CloseKey; NotWritable with no open key or a
+  // store that may not be written (the machine's, or one its owner made read-only), saying why.
+  Status WriteBool(std::string_view name, bool value);
+  Status WriteInteger(std::string_view name, std::int32_t value);
+  Status WriteString(std::string_view name, std::string_view value);
 
  private:
   const RegistryValue* Find(std::string_view name) const;
-  bool Write(std::string_view name, const RegistryValue& value, std::string* err);
+  Status Write(std::string_view name, const RegistryValue& value);
 
   bool open_ = false;
   bool writable_ = false;

@@ -138,16 +138,13 @@ RegistryDocument::RegistryDocument() {
   preamble_.push_back(Line::Raw(std::string(kHeader)));
 }
 
-bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, std::string* err) {
+Result<RegistryDocument> RegistryDocument::Parse(std::string_view text) {
   RegistryDocument doc;
   if (text.substr(0, kBom.size()) == kBom) {
     doc.bom_ = true;
     text.remove_prefix(kBom.size());
   }
-  if (IsBlankLine(text)) {
-    *document = std::move(doc);
-    return true;
-  }
+  if (IsBlankLine(text)) return doc;
 
   struct PhysicalLine {
     std::string_view text;
@@ -168,9 +165,8 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
   }
   doc.crlf_ = lines[0].end == "\r\n";
 
-  auto fail = [&](std::size_t index, const std::string& why) {
-    *err = "line " + std::to_string(index + 1) + ": " + why;
-    return false;
+  auto fail = [](std::size_t index, const std::string& why) {
+    return Error{ErrorKind::Corrupt, "line " + std::to_string(index + 1) + ": " + why};
   };
   if (TrimBlanks(lines[0].text) != kHeader)
     return fail(0, "the store does not begin with REGEDIT4");
@@ -208,8 +204,7 @@ bool RegistryDocument::Parse(std::string_view text, RegistryDocument* document, 
     entry.end = lines[k].end;
     doc.LastLines().push_back(std::move(entry));
   }
-  *document = std::move(doc);
-  return true;
+  return doc;
 }
 
 std::string RegistryDocument::Text() const {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace veltrane {
 
 enum class RegistryValueType { Dword, String, Other };
@@ -43,9 +45,8 @@ class RegistryDocument final {
 
   // An empty (or blank) text is an empty store. Fails on a text without the header line, a
   // section line without its "]", a value line outside a key, and a value line that starts
-  // like a name ("\"") but is malformed: false, with "line N: why" in *err.
-  [[nodiscard]] static bool Parse(std::string_view text, RegistryDocument* document,
-                                  std::string* err);
+  // like a name ("\"") but is malformed: Corrupt, with "line N: why".
+  static Result<RegistryDocument> Parse(std::string_view text);
 
   // The document as text, each line with its own line end.
   std::string Text() const;

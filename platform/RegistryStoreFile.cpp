@@ -24,33 +24,26 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // The file a write replaces: the store, or the file its symbolic links lead to. A link whose
 // file does not exist yet leads to where that file will be created.
-bool ResolveStore(const std::string& path, std::string* target, std::string* err) {
+Result<std::string> ResolveStore(const std::string& path) {
   std::filesystem::path current = path;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st {};
     if (::lstat(current.c_str(), &st) != 0) {
-      if (errno != ENOENT) {
-        *err = SystemError(current.string(), "cannot look up");
-        return false;
-      }
-      *target = current.string();
-      return true;
+      if (errno != ENOENT)
+        return Error{ErrorKind::Unreadable, SystemError(current.string(), "cannot look up")};
+      return current.string();
     }
-    if (!S_ISLNK(st.st_mode)) {
-      *target = current.string();
-      return true;
-    }
+    if (!S_ISLNK(st.st_mode)) return current.string();
     std::error_code ec;
     const std::filesystem::path link = std::filesystem::read_symlink(current, ec);
     if (ec) {
-      *err = current.string() + ": cannot read the link: " + ec.message();
-      return false;
+      return Error{ErrorKind::Unreadable,
+                   current.string() + ": cannot read the link: " + ec.message()};
     }
     current = link.is_absolute() ? link : current.parent_path() / link;
   }
   errno = ELOOP;
-  *err = SystemError(path, "cannot follow");
-  return false;
+  return Error{ErrorKind::Unreadable, SystemError(path, "cannot follow")};
 }
 
 bool LockExclusive(int fd) {
@@ -66,38 +59,28 @@ struct StoreLock {
   FileDescriptor directory;
 };
 
+Error LockFailed(std::string message) {
+  return {ErrorKind::NotWritable, std::move(message)};
+}
+
 // Locks "<file>.lock", then the file's directory. The lock file is what older writers lock, and
 // it is checked to be still on disk once we hold it. But someone deleting it while a writer
 // holds it would let the next writer create and lock a new one; the directory cannot be
 // deleted while it holds the store, so its lock is the one that keeps writers apart. Where the
 // file system refuses to lock a directory (NFS), the lock file alone does.
-bool LockStore(const std::string& target, StoreLock* held, std::string* err) {
+Status LockStore(const std::string& target, StoreLock* held) {
   const std::string lockPath = target + ".lock";
   for (int attempt = 0;; ++attempt) {
-    if (attempt == 100) {
-      *err = lockPath + ": replaced again and again while waiting for it";
-      return false;
-    }
+    if (attempt == 100)
+      return LockFailed(lockPath + ": replaced again and again while waiting for it");
     // Never through a link: a link planted there would create or lock a file elsewhere.
     FileDescriptor fd(
         ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.ok()) {
-      *err = SystemError(lockPath, "cannot open");
-      return false;
-    }
+    if (!fd.ok()) return LockFailed(SystemError(lockPath, "cannot open"));
     struct stat locked {};
-    if (::fstat(fd.get(), &locked) != 0) {
-      *err = SystemError(lockPath, "cannot look up");
-      return false;
-    }
-    if (!S_ISREG(locked.st_mode)) {
-      *err = lockPath + ": not a regular file";
-      return false;
-    }
-    if (!LockExclusive(fd.get())) {
-      *err = SystemError(lockPath, "cannot lock");
-      return false;
-    }
+    if (::fstat(fd.get(), &locked) != 0) return LockFailed(SystemError(lockPath, "cannot look up"));
+    if (!S_ISREG(locked.st_mode)) return LockFailed(lockPath + ": not a regular file");
+    if (!LockExclusive(fd.get())) return LockFailed(SystemError(lockPath, "cannot lock"));
     // A lock file deleted or replaced while we waited locks out no one who opens the path now.
     struct stat onDisk {};
     const bool found = ::lstat(lockPath.c_str(), &onDisk) == 0;
@@ -105,82 +88,68 @@ bool LockStore(const std::string& target, StoreLock* held, std::string* err) {
       held->file = std::move(fd);
       break;
     }
-    if (!found && errno != ENOENT) {
-      *err = SystemError(lockPath, "cannot look up");
-      return false;
-    }
+    if (!found && errno != ENOENT) return LockFailed(SystemError(lockPath, "cannot look up"));
   }
   const std::string directory = DirectoryOf(target);
   held->directory = FileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!held->directory.ok()) {
-    *err = SystemError(directory, "cannot open");
-    return false;
-  }
+  if (!held->directory.ok()) return LockFailed(SystemError(directory, "cannot open"));
   if (!LockExclusive(held->directory.get())) {
-    if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
-      *err = SystemError(directory, "cannot lock");
-      return false;
-    }
+    if (errno != EBADF && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
+      return LockFailed(SystemError(directory, "cannot lock"));
     held->directory = FileDescriptor();
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool ReadStoreFile(const std::string& path, RegistryDocument* document, std::string* err) {
+Result<RegistryDocument> ReadStoreFile(const std::string& path) {
   std::string bytes;
-  if (!ReadFileInto(path, &bytes, err)) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return false;
-    *document = RegistryDocument();  // no store yet
-    return true;
+  if (Status read = ReadFileInto(path, &bytes); !read) {
+    if (read.error().kind == ErrorKind::NotFound) return RegistryDocument();  // no store yet
+    return read.error();
   }
-  std::string why;
-  if (!RegistryDocument::Parse(bytes, document, &why)) {
-    *err = path + ", " + why;
-    return false;
-  }
-  return true;
+  Result<RegistryDocument> document = RegistryDocument::Parse(bytes);
+  if (!document) return Error{ErrorKind::Corrupt, path + ", " + document.error().message};
+  return document;
 }
 
-bool CheckStoreWritable(const std::string& path, std::string* err) {
+Status CheckStoreWritable(const std::string& path) {
   struct stat st {};
   // Root may write anything; the mode bits are the user's word that this store stays as it is.
-  if (::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWUSR)) return true;
+  if (::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWUSR)) return {};
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  *err = path;
-  err->append(": read-only (mode ").append(mode).append(")");
-  return false;
+  std::string why = path;
+  why.append(": read-only (mode ").append(mode).append(")");
+  return Error{ErrorKind::NotWritable, std::move(why)};
 }
 
-bool UpdateStoreFile(const std::string& path, const std::function<bool(RegistryDocument&)>& change,
-                     RegistryDocument* document, std::string* err) {
-  std::string target;
-  if (!ResolveStore(path, &target, err)) return false;
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+Result<RegistryDocument> UpdateStoreFile(const std::string& path,
+                                         const std::function<bool(RegistryDocument&)>& change) {
+  const Result<std::string> target = ResolveStore(path);
+  if (!target) return target.error();
+  const std::filesystem::path parent = std::filesystem::path(*target).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
-    if (ec) {
-      *err = parent.string() + ": cannot create: " + ec.message();
-      return false;
-    }
+    if (ec)
+      return Error{ErrorKind::NotWritable, parent.string() + ": cannot create: " + ec.message()};
   }
   StoreLock lock;
-  if (!LockStore(target, &lock, err)) return false;
-  RegistryDocument current;
-  if (!ReadStoreFile(target, &current, err)) return false;
-  if (change(current)) {
+  if (Status locked = LockStore(*target, &lock); !locked) return locked.error();
+  Result<RegistryDocument> current = ReadStoreFile(*target);
+  if (!current) return current.error();
+  if (change(*current)) {
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (!CheckStoreWritable(target, err)) return false;
-    RemoveStaleTemporaries(target);
-    if (!ReplaceFile(target, current.Text(), existed ? &old : nullptr, err)) return false;
+    const bool existed = ::stat(target->c_str(), &old) == 0;
+    if (Status writable = CheckStoreWritable(*target); !writable) return writable.error();
+    RemoveStaleTemporaries(*target);
+    if (Status replaced = ReplaceFile(*target, current->Text(), existed ? &old : nullptr);
+        !replaced)
+      return replaced.error();
   }
-  *document = std::move(current);
-  return true;
+  return current;
 }
 
 }  // namespace veltrane

@@ -7,22 +7,22 @@
 #include <string>
 
 #include "platform/RegistryDocument.h"
+#include "platform/Result.h"
 
 namespace veltrane {
 
-// A missing file is an empty store. False, with "PATH: why" in *err, when the file cannot be
-// read or parsed.
-[[nodiscard]] bool ReadStoreFile(const std::string& path, RegistryDocument* document,
-                                 std::string* err);
+// A missing file is an empty store. Unreadable, with "PATH: why", when the file cannot be read;
+// Corrupt, with "PATH, line N: why", when it cannot be parsed.
+Result<RegistryDocument> ReadStoreFile(const std::string& path);
 
-// False, with "PATH: why" in *err, when the store exists and its owner's write permission bit
-// is off: the user made it read-only, and that holds for root too. A missing store can be
-// created.
-[[nodiscard]] bool CheckStoreWritable(const std::string& path, std::string* err);
+// NotWritable, with "PATH: why", when the store exists and its owner's write permission bit is
+// off: the user made it read-only, and that holds for root too. A missing store can be created.
+Status CheckStoreWritable(const std::string& path);
 
 // Locks the store, reads it again, lets change edit it and, when change reports a change,
-// replaces the store by the new text. On success *document holds the document as it now stands
-// on disk. A store that cannot be parsed or is read-only is left untouched and fails.
+// replaces the store by the new text. Gives the document as it now stands on disk. A store that
+// cannot be read or parsed fails as ReadStoreFile does, one that is read-only or cannot be
+// written fails with NotWritable; either way it is left untouched.
 //
 // The store is the user's file: a symbolic link is written through (the file it leads to is
 // replaced, the link stays), and the new file keeps the old one's mode and, where allowed, its
@@ -31,8 +31,7 @@ namespace veltrane {
 // fresh "<file>.tmp.<pid>.<random>", created exclusively, synced and renamed over the file.
 // Temporary files a killed writer left (its process is gone, or the file is older than a
 // minute) are removed on the way. Creates the file's directory when needed.
-[[nodiscard]] bool UpdateStoreFile(const std::string& path,
-                                   const std::function<bool(RegistryDocument&)>& change,
-                                   RegistryDocument* document, std::string* err);
+Result<RegistryDocument> UpdateStoreFile(const std::string& path,
+                                         const std::function<bool(RegistryDocument&)>& change);
 
 }  // namespace veltrane

@@ -89,8 +89,8 @@ std::string DirectoryOf(const std::string& file) {
 
 // A fresh name each time, created exclusively: nothing someone put in the folder, a link or a
 // FIFO, is ever written through, and no other writer's file is touched.
-FileDescriptor CreateFileBeside(const std::string& target, std::string_view kind, mode_t mode,
-                                std::string* name, std::string* err) {
+Result<FileDescriptor> CreateFileBeside(const std::string& target, std::string_view kind,
+                                        mode_t mode, std::string* name) {
   FileDescriptor fd;
   for (int attempt = 0; attempt < 8 && !fd.ok(); ++attempt) {
     *name = target;
@@ -100,19 +100,21 @@ FileDescriptor CreateFileBeside(const std::string& target, std::string_view kind
         ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.ok() && errno != EEXIST) break;
   }
-  if (!fd.ok()) *err = SystemError(DirectoryOf(target), "cannot create a temporary file there");
+  if (!fd.ok())
+    return Error{ErrorKind::NotWritable,
+                 SystemError(DirectoryOf(target), "cannot create a temporary file there")};
   return fd;
 }
 
-bool ReplaceFile(const std::string& target, std::string_view text, const struct stat* old,
-                 std::string* err) {
+Status ReplaceFile(const std::string& target, std::string_view text, const struct stat* old) {
   std::string temporary;
-  FileDescriptor fd = CreateFileBeside(target, "tmp", 0666, &temporary, err);
-  if (!fd.ok()) return false;
+  Result<FileDescriptor> created = CreateFileBeside(target, "tmp", 0666, &temporary);
+  if (!created) return created.error();
+  FileDescriptor fd = std::move(created).value();
   auto fail = [&](const std::string& path, const char* what) {
-    *err = SystemError(path, what);
+    Error error{ErrorKind::NotWritable, SystemError(path, what)};
     ::unlink(temporary.c_str());
-    return false;
+    return error;
   };
   if (old) {
     // The owner first: changing it may clear set-id bits that the mode then puts back. Only
@@ -126,7 +128,7 @@ bool ReplaceFile(const std::string& target, std::string_view text, const struct 
   // The rename itself lasts only once the directory is synced.
   FileDescriptor dir(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) (void)::fsync(dir.get());
-  return true;
+  return {};
 }
 
 }  // namespace veltrane

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/Result.h"
+
 namespace veltrane {
 
 class FileDescriptor final {
@@ -42,17 +44,16 @@ std::string SystemError(const std::string& path, const char* what);
 std::string DirectoryOf(const std::string& file);
 
 // Creates "<target>.<kind>.<pid>.<random>" beside target, exclusively and never through a link,
-// with mode (less the umask); its name goes to *name. Not ok, with "DIR: cannot create a
-// temporary file there: why" in *err, when the directory refuses it.
-FileDescriptor CreateFileBeside(const std::string& target, std::string_view kind, mode_t mode,
-                                std::string* name, std::string* err);
+// with mode (less the umask); its name goes to *name. NotWritable, "DIR: cannot create a temporary
+// file there: why", when the directory refuses it.
+Result<FileDescriptor> CreateFileBeside(const std::string& target, std::string_view kind,
+                                        mode_t mode, std::string* name);
 
 // Replaces target by a file holding text: a temporary file of a fresh name beside it, created
 // exclusively, given old's owner (where the process may) and mode, synced, renamed over target,
 // and the directory synced. old is the file being replaced, or none for a new one (whose mode
-// follows the umask). False with "PATH: why" in *err; target is then as it was.
-[[nodiscard]] bool ReplaceFile(const std::string& target, std::string_view text,
-                               const struct stat* old, std::string* err);
+// follows the umask). NotWritable with "PATH: why" when it fails; target is then as it was.
+Status ReplaceFile(const std::string& target, std::string_view text, const struct stat* old);
 
 // Removes what writers killed before their rename left beside target: temporaries whose process
 // is gone, or that are older than a minute.

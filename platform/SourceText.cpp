@@ -178,52 +178,54 @@ bool ReadOpenFile(int fd, std::size_t size, std::string* bytes) {
 
 }  // namespace
 
-bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err) {
+Status ReadFileInto(const std::string& path, std::string* bytes) {
   bytes->clear();
   // Non-blocking, so that opening a FIFO or a device returns at once; only then can it be refused.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    *err = path + ": " + std::strerror(errno);
-    return false;
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    return Error{missing ? ErrorKind::NotFound : ErrorKind::Unreadable,
+                 path + ": " + std::strerror(errno)};
   }
   struct stat st {};
-  bool ok = false;
+  std::string why;
   if (::fstat(fd, &st) != 0) {
-    *err = path + ": " + std::strerror(errno);
+    why = path + ": " + std::strerror(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    *err = path + ": " + std::strerror(EISDIR);
+    why = path + ": " + std::strerror(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    *err = path + ": Not a regular file";
+    why = path + ": Not a regular file";
   } else if (const auto size = static_cast<std::uint64_t>(st.st_size), memory = PhysicalMemory();
              memory != 0 && size > memory) {
     // Filling a block larger than the machine's memory would only end in the OOM killer.
-    *err = TooLarge(path, size);
+    why = TooLarge(path, size);
   } else {
     try {
-      ok = ReadOpenFile(fd, static_cast<std::size_t>(size), bytes);
-      if (!ok) *err = path + ": " + std::strerror(errno);
+      if (!ReadOpenFile(fd, static_cast<std::size_t>(size), bytes))
+        why = path + ": " + std::strerror(errno);
     } catch (const std::bad_alloc&) {
-      *err = TooLarge(path, size);
+      why = TooLarge(path, size);
     } catch (const std::length_error&) {
-      *err = TooLarge(path, size);
+      why = TooLarge(path, size);
     }
   }
   ::close(fd);
-  if (!ok) std::string().swap(*bytes);  // give back what a failed read took
-  return ok;
+  if (why.empty()) return {};
+  std::string().swap(*bytes);  // give back what a failed read took
+  return Error{ErrorKind::Unreadable, std::move(why)};
 }
 
-bool ReadSourceFile(const std::string& path, std::string* text, std::string* err) {
-  if (!ReadFileInto(path, text, err)) return false;
-  DecodeSourceText(*text);
-  return true;
-}
-
-bool ReadSourceLines(const std::string& path, LineList* lines, std::string* err) {
+Result<std::string> ReadSourceFile(const std::string& path) {
   std::string text;
-  if (!ReadSourceFile(path, &text, err)) return false;
-  *lines = SplitLines(text);
-  return true;
+  if (Status read = ReadFileInto(path, &text); !read) return read.error();
+  DecodeSourceText(text);
+  return text;
+}
+
+Result<LineList> ReadSourceLines(const std::string& path) {
+  Result<std::string> text = ReadSourceFile(path);
+  if (!text) return text.error();
+  return SplitLines(*text);
 }
 
 }  // namespace veltrane

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/LineList.h"
+#include "platform/Result.h"
 
 namespace veltrane {
 
@@ -26,17 +27,18 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Back again; none when the text holds a character the code page lacks, or is not UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view text);
 
-// Reading a file fails with false and "PATH: why" in *err; the output is then unspecified.
+// Reading a file fails with "PATH: why": NotFound when the file or a directory on its path does
+// not exist, Unreadable for everything else.
 
 // Reads a regular file whole into *bytes, whose storage may be reused from call to call. A
 // missing file, a directory, a FIFO, device or socket (refused without blocking), a denied read
-// and a file too large to hold in memory are errors.
-[[nodiscard]] bool ReadFileInto(const std::string& path, std::string* bytes, std::string* err);
+// and a file too large to hold in memory are errors; *bytes is then empty.
+Status ReadFileInto(const std::string& path, std::string* bytes);
 
 // ReadFileInto followed by DecodeSourceText.
-[[nodiscard]] bool ReadSourceFile(const std::string& path, std::string* text, std::string* err);
+Result<std::string> ReadSourceFile(const std::string& path);
 
 // ReadSourceFile split into lines.
-[[nodiscard]] bool ReadSourceLines(const std::string& path, LineList* lines, std::string* err);
+Result<LineList> ReadSourceLines(const std::string& path);
 
 }  // namespace veltrane

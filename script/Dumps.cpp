@@ -142,14 +142,13 @@ void DumpSettings(Session& session, Words& words) {
 void DumpRegistry(Session& session, Words& words) {
   const RegistryRoot root = ExpectScope(session, words);
   const std::string fullKey = RegistryKeyPath(root, words.Rest());
-  RegistryDocument store;
-  std::string error;
-  if (!ReadStoreFile(session.StorePath(root), &store, &error)) {
+  const Result<RegistryDocument> store = ReadStoreFile(session.StorePath(root));
+  if (!store) {
     session.Print("unreadable");
-  } else if (!store.HasKey(fullKey)) {
+  } else if (!store->HasKey(fullKey)) {
     session.Print("no key");
   } else {
-    for (const NamedRegistryValue& value : store.Values(fullKey)) {
+    for (const NamedRegistryValue& value : store->Values(fullKey)) {
       if (value.value.type == RegistryValueType::Dword) {
         session.Print(value.name + " dword " +
                       std::to_string(static_cast<std::int32_t>(value.value.dword)));

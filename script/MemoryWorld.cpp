@@ -131,9 +131,7 @@ class MemoryWorld final : public ScriptWorld {
   void AddProjectUnit(std::string path, std::string formName) override {
     host_.AddProjectUnit(std::move(path), std::move(formName));
   }
-  bool OpenFromDisk(const std::string& path, std::string* err) override {
-    return host_.OpenFromDisk(path, err);
-  }
+  Status OpenFromDisk(const std::string& path) override { return host_.OpenFromDisk(path); }
   void SetBuffer(const std::string& path, std::string text) override {
     host_.SetBuffer(path, std::move(text));
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/ShortCut.h"
 #include "platform/ToolsAPI.h"
 #include "script/KeyNames.h"
@@ -63,7 +64,7 @@ class ScriptWorld {
   // The host, as the world commands set it up. File names are compared as they stand.
   virtual void SetProjectName(std::string path) = 0;
   virtual void AddProjectUnit(std::string path, std::string formName) = 0;
-  [[nodiscard]] virtual bool OpenFromDisk(const std::string& path, std::string* err) = 0;
+  virtual Status OpenFromDisk(const std::string& path) = 0;
   virtual void SetBuffer(const std::string& path, std::string text) = 0;
   virtual bool IsOpen(const std::string& path) const = 0;
   virtual void SetCurrent(const std::string& path) = 0;

@@ -72,17 +72,12 @@ void Registry(Session& session, Words& words) {
   } else {
     session.Fail("the value is dword N, string TEXT or delete, not \"" + kind + "\"");
   }
-  RegistryDocument updated;
-  std::string error;
-  const bool stored = UpdateStoreFile(
-      store,
-      [&](RegistryDocument& doc) {
-        if (!value) return doc.RemoveValue(fullKey, *name);
-        doc.SetValue(fullKey, *name, *value);
-        return true;
-      },
-      &updated, &error);
-  if (!stored) session.Fail("registry: " + error);
+  const Result<RegistryDocument> stored = UpdateStoreFile(store, [&](RegistryDocument& doc) {
+    if (!value) return doc.RemoveValue(fullKey, *name);
+    doc.SetValue(fullKey, *name, *value);
+    return true;
+  });
+  if (!stored) session.Fail("registry: " + stored.error().message);
 }
 
 void HostProject(Session& session, Words& words) {
@@ -97,8 +92,8 @@ void HostUnit(Session& session, Words& words) {
 void HostOpen(Session& session, Words& words) {
   const std::string path = words.Rest();
   if (path.empty()) session.Fail("missing path");
-  std::string error;
-  if (!session.World().OpenFromDisk(path, &error)) session.Fail(error);
+  if (const Status opened = session.World().OpenFromDisk(path); !opened)
+    session.Fail(opened.error().message);
 }
 
 void HostBuffer(Session& session, Words& words) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "expert/AboutVeltrane.h"
-#include "expert/VeltraneExpert.h"
 #include "platform/CommaText.h"
 #include "platform/ShortCut.h"
 
@@ -14,6 +12,8 @@ std::unique_ptr<TVeltraneOptions> VeltraneOptions;
 std::string vclPath;
 std::string localLibPath;
 int compareOption = 0;
+bool optionsChanged = false;
+void (*applyShortCut)(int ShortCut) = nullptr;
 
 void FinalizeFVeltraneOptions() {
   vclPath.clear();
@@ -128,7 +128,7 @@ void TVeltraneOptions::Button1Click(TObject*) {
     return;
   }
   EDShortCut.SetText(normal);
-  SetShortCut(shortCut);
+  if (applyShortCut) applyShortCut(shortCut);
   optionsChanged = true;
   // A store that failed was told to the user; the dialog stays open, its changes still live, so
   // that OK can be tried again.

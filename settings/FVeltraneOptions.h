@@ -187,6 +187,14 @@ extern std::string localLibPath;
 // The re-parse comparison, 0 to 4.
 extern int compareOption;
 
+// Set by OK, cleared when the About box shows: whether the options were confirmed during this
+// showing of the box. It lives here, below the navigator and the About box, which both read it.
+extern bool optionsChanged;
+// Where OK applies the hot key: the add-in's menu item, which the add-in above the settings keeps.
+// The add-in sets it (to SetShortCut) when its units are initialized; without it, OK only stores
+// the hot key.
+extern void (*applyShortCut)(int ShortCut);
+
 // The unit's finalization: clears vclPath and localLibPath.
 void FinalizeFVeltraneOptions();
 

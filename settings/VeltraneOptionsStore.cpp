@@ -83,11 +83,11 @@ void TVeltraneOptions::DetectStandardVclPaths() {
   reg.RootKey = HKEY_LOCAL_MACHINE;
   if (reg.OpenKey("Software\\Borland\\Delphi\\3.0", false)) {
     if (const auto root = reg.ReadString("RootDir")) RBStandard.Caption = *root + "/Source";
-    reg.CloseKey();
+    (void)reg.CloseKey();  // nothing written, so nothing to store
   }
   if (reg.OpenKey("Software\\Borland\\Delphi\\4.0", false)) {
     if (const auto root = reg.ReadString("RootDir")) RBStandardD4.Caption = *root + "/Sources";
-    reg.CloseKey();
+    (void)reg.CloseKey();
   }
 }
 
@@ -96,8 +96,8 @@ void TVeltraneOptions::DetectStandardVclPaths() {
 void TVeltraneOptions::LoadSettings() {
   DetectStandardVclPaths();
   TRegistry reg;
-  if (std::string why; !reg.OpenKey(kOptionsKey, true, &why))
-    TellStoreFailure("Registry Access Failed : Software\\Veltrane", why);
+  if (const Status opened = reg.OpenKey(kOptionsKey, true); !opened)
+    TellStoreFailure("Registry Access Failed : Software\\Veltrane", opened.error().message);
   for (const SettingEntry& setting : kSettings) {
     switch (setting.type) {
       case SettingType::kBool:
@@ -113,7 +113,7 @@ void TVeltraneOptions::LoadSettings() {
         break;
     }
   }
-  reg.CloseKey();
+  (void)reg.CloseKey();  // nothing written, so nothing to store
 }
 
 void TVeltraneOptions::Apply(SettingId id, const SettingValue& value) {
@@ -185,28 +185,28 @@ void TVeltraneOptions::Apply(SettingId id, const SettingValue& value) {
 bool TVeltraneOptions::SaveSettings() {
   LVToLLString();
   TRegistry reg;
-  std::string why;
-  bool stored = reg.OpenKey(kOptionsKey, true, &why);
+  Status stored = reg.OpenKey(kOptionsKey, true);
   for (const SettingEntry& setting : kSettings) {
     if (!stored) break;
     const SettingValue value = Current(setting.id);
     switch (setting.type) {
       case SettingType::kBool:
-        stored = reg.WriteBool(setting.name, std::get<bool>(value), &why);
+        stored = reg.WriteBool(setting.name, std::get<bool>(value));
         break;
       case SettingType::kInteger:
-        stored = reg.WriteInteger(setting.name, std::get<int>(value), &why);
+        stored = reg.WriteInteger(setting.name, std::get<int>(value));
         break;
       case SettingType::kString:
-        stored = reg.WriteString(setting.name, std::get<std::string>(value), &why);
+        stored = reg.WriteString(setting.name, std::get<std::string>(value));
         break;
     }
   }
   // An open key refuses every write or none, so after a refusal nothing waits to be stored.
-  const bool committed = stored ? reg.CloseKey(&why) : reg.CloseKey();
-  stored = stored && committed;
-  if (!stored) TellStoreFailure("Registry Access Fail : Software\\Veltrane", why);
-  return stored;
+  Status committed = reg.CloseKey();
+  if (stored) stored = std::move(committed);
+  if (!stored)
+    TellStoreFailure("Registry Access Fail : Software\\Veltrane", stored.error().message);
+  return stored.ok();
 }
 
 }  // namespace veltrane

@@ -43,10 +43,9 @@ std::optional<IncludedText> DiskIncludes::Read(const std::string& found) {
   if (readOnTheirOwn_ && readOnTheirOwn_->count(path))
     return IncludedText{std::move(path), nullptr};
   if (const auto it = texts_.find(path); it != texts_.end()) return IncludedText{path, it->second};
-  std::string text;
-  std::string error;
-  if (!ReadSourceFile(path, &text, &error)) return std::nullopt;
-  auto shared = std::make_shared<const std::string>(std::move(text));
+  Result<std::string> text = ReadSourceFile(path);
+  if (!text) return std::nullopt;
+  auto shared = std::make_shared<const std::string>(std::move(*text));
   texts_.emplace(path, shared);
   return IncludedText{std::move(path), std::move(shared)};
 }

@@ -155,13 +155,12 @@ int main(int argc, char** argv) try {
   int status = kOutlined;
   std::string out;
   std::string text;  // storage reused from file to file
-  std::string error;
   std::vector<std::string_view> lines;
   for (const std::string& file : options.files) {
     outlining = file;
-    if (!ReadFileInto(file, &text, &error)) {
+    if (const veltrane::Status read = ReadFileInto(file, &text); !read) {
       std::fflush(stdout);
-      std::fprintf(stderr, "veltrane-outline: cannot read %s\n", error.c_str());
+      std::fprintf(stderr, "veltrane-outline: cannot read %s\n", read.error().message.c_str());
       status = kUnreadFile;
       continue;
     }

@@ -36,7 +36,7 @@ namespace {
 using namespace veltrane;
 using namespace veltrane::symbols;
 
-enum Status { kScanned = 0, kUnreadable = 1, kUsage = 2, kOutputFailed = 3, kOutOfMemory = 4 };
+enum ExitStatus { kScanned = 0, kUnreadable = 1, kUsage = 2, kOutputFailed = 3, kOutOfMemory = 4 };
 
 enum class Format { kText, kJson, kTags };
 
@@ -114,7 +114,7 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return options.help || !options.paths.empty();
 }
 
-struct Result {
+struct Scanned {
   std::string out;
   std::string error;  // "PATH: why" of a file that could not be read
   bool outOfMemory = false;
@@ -197,11 +197,15 @@ std::string JsonOf(const FileSymbols& file, std::span<const std::string_view> te
   return object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-Result ScanFile(const std::string& path, const Options& options) {
-  Result result;
+Scanned ScanFile(const std::string& path, const Options& options) {
+  Scanned result;
   try {
-    std::string text;
-    if (!ReadSourceFile(path, &text, &result.error)) return result;
+    veltrane::Result<std::string> read = ReadSourceFile(path);
+    if (!read) {
+      result.error = read.error().message;
+      return result;
+    }
+    const std::string& text = *read;
     DiskIncludes includes(options.includeDirectories, options.files);
     const FileSymbols file = ScanDeclarations(text, path, &includes);
     std::vector<std::string_view> texts{text};
@@ -224,7 +228,7 @@ Result ScanFile(const std::string& path, const Options& options) {
         break;
     }
   } catch (const std::bad_alloc&) {
-    result = Result();
+    result = Scanned();
     result.outOfMemory = true;
   }
   return result;
@@ -252,10 +256,10 @@ class ScanPool {
   }
 
   // Waits for the result of file k and takes it.
-  Result Take(std::size_t k) {
+  Scanned Take(std::size_t k) {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return results_[k].has_value(); });
-    Result result = std::move(*results_[k]);
+    Scanned result = std::move(*results_[k]);
     results_[k].reset();
     return result;
   }
@@ -265,7 +269,7 @@ class ScanPool {
     for (;;) {
       const std::size_t k = next_++;
       if (k >= files_.size() || stop_) return;
-      Result result = ScanFile(files_[k], options_);
+      Scanned result = ScanFile(files_[k], options_);
       {
         std::lock_guard lock(mutex_);
         results_[k] = std::move(result);
@@ -276,7 +280,7 @@ class ScanPool {
 
   const std::vector<std::string>& files_;
   const Options& options_;
-  std::vector<std::optional<Result>> results_;
+  std::vector<std::optional<Scanned>> results_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::atomic<std::size_t> next_{0};
@@ -322,7 +326,7 @@ int main(int argc, char** argv) {
   {
     ScanPool pool(files, options);
     for (std::size_t k = 0; k < files.size(); ++k) {
-      Result result = pool.Take(k);
+      Scanned result = pool.Take(k);
       if (result.outOfMemory) {
         std::fflush(stdout);
         std::fprintf(stderr, "veltrane-symbols: out of memory while scanning %s\n",

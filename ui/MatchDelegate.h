@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "navigator/FindMatch.h"
+#include "parser/FindMatch.h"
 #include "parser/OutlineTree.h"
 
 namespace veltrane::ui {

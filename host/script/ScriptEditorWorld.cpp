@@ -111,8 +111,10 @@ class EditorWorld final : public ScriptWorld {
     units.push_back({std::move(path), std::move(unitName), std::move(formName)});
     window_.SetProject(window_.ProjectName(), std::move(units));
   }
-  bool OpenFromDisk(const std::string& path, std::string* err) override {
-    return window_.OpenFile(path, err) != nullptr;
+  Status OpenFromDisk(const std::string& path) override {
+    const Result<SourceEditor*> opened = window_.OpenFile(path);
+    if (!opened) return opened.error();
+    return {};
   }
   void SetBuffer(const std::string& path, std::string text) override {
     window_.OpenBuffer(path, text);

@@ -7,6 +7,7 @@
 
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
+#include "testing/ResultChecks.h"
 #include "tests/browser/BrowserFixture.h"
 #include "tests/navigator/TreeText.h"
 
@@ -113,9 +114,11 @@ TEST_F(BrowseNodesTest, aUnitInUtf16IsOutlinedAsItsText) {
 
 TEST_F(BrowseNodesTest, aFileThatCannotBeReadIsReportedAndKeepsItsPlaceholder) {
   // Reading this regular file fails with an I/O error for any user.
-  std::string why;
-  EXPECT_FALSE(GetFileLines("/proc/self/mem", &why));
-  ASSERT_FALSE(why.empty());
+  const Result<LineList> lines = GetFileLines("/proc/self/mem");
+  ASSERT_FALSE(lines);
+  EXPECT_EQ(lines.error().kind, ErrorKind::Unreadable);
+  const std::string why = lines.error().message;
+  ASSERT_TRUE(why.starts_with("/proc/self/mem: ")) << why;
   TVeltraneForm form;
   vclPath = "/proc/self";
   host.SetBuffer("U.pas", "");
@@ -135,13 +138,48 @@ TEST_F(BrowseNodesTest, aFileThatCannotBeReadIsReportedAndKeepsItsPlaceholder) {
   EXPECT_EQ(file->Item(0)->Caption(), "token");
 }
 
+// Reported as a file that cannot be read, not outlined as an empty unit that would stay so.
+TEST_F(BrowseNodesTest, anOpenBufferThatFailsToReadIsReportedAndKeepsItsPlaceholder) {
+  const std::string open = dir / "src/Open.pas";
+  host.SetBuffer(open, "unit Open;\r\ninterface\r\nimplementation\r\nend.");
+  TVeltraneForm form;
+  vclPath = dir / "src";
+  host.SetBuffer("U.pas", "");
+  form.FormShow(nullptr);
+  OutlineTree& tree = form.TreeView.Items;
+  OutlineNode* root = Root(form, "9. VCL Source");
+  root->SetData(0);
+  tree.DeleteChildren(root);
+  OutlineNode* file = tree.AddChild(root, "Open.pas", -5);
+  file->SetImageIndex(kImageUnit);
+  tree.AddChild(file, "token");
+  host.FailReadsAfter(0);
+  const Result<LineList> lines = GetFileLines(open);
+  ASSERT_FALSE(lines);
+  EXPECT_EQ(lines.error(),
+            (Error{ErrorKind::Unreadable, open + ": the editor's buffer cannot be read"}));
+
+  toolkit.TakeLines();
+  form.TreeView.Expand(file);
+  EXPECT_EQ(toolkit.Lines(),
+            std::vector<std::string>{"error: Veltrane : Cannot read " + lines.error().message});
+  ASSERT_EQ(file->Count(), 1);
+  EXPECT_EQ(file->Item(0)->Caption(), "token");
+
+  host.FailReadsAfter(std::nullopt);
+  form.TreeView.Collapse(file);
+  form.TreeView.Expand(file);
+  EXPECT_EQ(file->Count(), 5) << "read on the next try";
+}
+
 TEST_F(BrowseNodesTest, aMissingFileIsNotAnErrorOfReading) {
-  std::string why;
-  EXPECT_FALSE(GetFileLines((dir.path() / "Nowhere.pas").string(), &why));
-  EXPECT_TRUE(why.empty());
+  const std::string nowhere = dir / "Nowhere.pas";
+  const Result<LineList> missing = GetFileLines(nowhere);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), (Error{ErrorKind::NotFound, nowhere + ": not found"}));
   host.SetBuffer("Open.pas", "unit Open;\r\nx");
-  const std::optional<LineList> open = GetFileLines("Open.pas", &why);
-  ASSERT_TRUE(open);
+  const Result<LineList> open = GetFileLines("Open.pas");
+  ASSERT_TRUE(Succeeded(open));
   EXPECT_EQ(*open, (LineList{"unit Open;", "x"}));
 }
 

@@ -51,8 +51,9 @@ class FindUsesFileTest : public BrowserFixture {
   // The plain search along the list FindUsesFile searches: a file system lookup in every
   // directory, no index.
   std::string SearchOnDisk(const std::string& caption) {
-    return FindUnitFile(
-        caption, ".;" + GetLibrarySearchPath() + ";" + form->FLocalDirs + ";" + form->FVclDirs);
+    return FindUnitFile(caption, ".;" + GetLibrarySearchPath() + ";" +
+                                     form->FUnitSearch.LocalDirs() + ";" +
+                                     form->FUnitSearch.VclDirs());
   }
 
   std::unique_ptr<TVeltraneForm> form;
@@ -95,13 +96,13 @@ TEST_F(FindUsesFileTest, searchesHereThenLibraryPathThenLocalLibrariesThenVclSou
 TEST_F(FindUsesFileTest, directoriesAreListedOncePerShow) {
   UseTempLibraries();
   EXPECT_EQ(Find("Late"), "Late.pas");
-  EXPECT_FALSE(form->FVclDirs.empty());
+  EXPECT_FALSE(form->FUnitSearch.VclDirs().empty());
   File("vcl/new/Late.pas");
   EXPECT_EQ(Find("Late"), "Late.pas");  // the tree as it was listed at the first search
 
   form->FormShow(nullptr);
-  EXPECT_TRUE(form->FVclDirs.empty());
-  EXPECT_TRUE(form->FLocalDirs.empty());
+  EXPECT_TRUE(form->FUnitSearch.VclDirs().empty());
+  EXPECT_TRUE(form->FUnitSearch.LocalDirs().empty());
   EXPECT_EQ(Find("Late"), dir / "vcl/new/Late.pas");
 }
 

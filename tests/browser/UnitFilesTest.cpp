@@ -122,8 +122,7 @@ TEST_F(LibrariesTest, libraryDirectory_isTheWholeTextWithoutSeparatorElseTheText
       {"", 0, ""},
   };
   for (const auto& c : cases) {
-    localLibPath = c.libraries;
-    EXPECT_EQ(LibraryDirectory(c.k), c.directory) << c.libraries << " item " << c.k;
+    EXPECT_EQ(LibraryDirectory(c.libraries, c.k), c.directory) << c.libraries << " item " << c.k;
   }
 }
 
@@ -195,12 +194,11 @@ TEST_F(LibrariesTest, nodeToFileName_joinsTheFoldersWithTheirRootsDirectory) {
       {"/src", "", rootNotYetExpanded, "/src/Forms.pas"},
   };
   for (const auto& c : cases) {
-    vclPath = c.vcl;
-    localLibPath = c.libraries;
     OutlineTree tree;
     const OutlineNode* node = BuildNodes(tree, c.tree);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(NodeToFileName(node), c.file) << c.tree << "with " << c.vcl << " and " << c.libraries;
+    EXPECT_EQ(NodeToFileName(node, c.vcl, c.libraries), c.file)
+        << c.tree << "with " << c.vcl << " and " << c.libraries;
   }
 }
 

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       },
       1);
   if (piece == 0) {
-    server.Handle(bytes);
+    server.Handle(std::string(bytes));
     return 0;
   }
   FrameReader reader;

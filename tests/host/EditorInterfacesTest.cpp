@@ -234,8 +234,9 @@ TEST_F(EditorInterfacesTest, filesThatCannotBeReadOpenNoTabAndSayWhy) {
   ASSERT_EQ(::mkfifo((dir / "pipe.pas").c_str(), 0600), 0);
   for (const std::string& path :
        {dir / "missing.pas", dir / "folder", dir / "pipe.pas", std::string("/proc/self/mem")}) {
-    std::string err;
-    EXPECT_FALSE(window->OpenFile(path, &err)) << path;
+    const Result<SourceEditor*> opened = window->OpenFile(path);
+    ASSERT_FALSE(opened) << path;
+    const std::string& err = opened.error().message;
     EXPECT_TRUE(err.starts_with(CanonicalFileName(path) + ": ")) << err;
     EXPECT_FALSE(services->OpenFile(path)) << path;
     EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Cannot open " + err);

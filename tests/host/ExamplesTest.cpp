@@ -43,13 +43,13 @@ class ExamplesTest : public ::testing::Test, protected support::AddinWorld {
     // As the host editor opens a project.
     fs::current_path(dir.path() / "examples");
     const std::string project = fs::current_path() / "Demo.dpr";
-    std::string text;
-    ASSERT_TRUE(ReadSourceFile(project, &text, nullptr));
+    const Result<std::string> text = ReadSourceFile(project);
+    ASSERT_TRUE(text) << text.error().message;
     host.SetProjectName(project);
-    for (const hosteditor::ProjectUnit& unit : hosteditor::ReadProjectUnits(project, text))
+    for (const hosteditor::ProjectUnit& unit : hosteditor::ReadProjectUnits(project, *text))
       host.AddProjectUnit(unit.fileName, unit.formName);
-    std::string err;
-    ASSERT_TRUE(host.OpenFromDisk(fs::current_path() / "MainForm.pas", &err)) << err;
+    const Status opened = host.OpenFromDisk(fs::current_path() / "MainForm.pas");
+    ASSERT_TRUE(opened) << opened.error().message;
     InitializeUIDEBuffer();
   }
   void TearDown() override {

@@ -39,10 +39,9 @@ class HostFixture : public ::testing::Test {
   SourceEditor* Open(const std::string& name, const std::string& text) {
     const std::string path = dir / name;
     support::WriteFile(path, text);
-    std::string err;
-    SourceEditor* editor = window->OpenFile(path, &err);
-    EXPECT_TRUE(editor) << err;
-    return editor;
+    const Result<SourceEditor*> editor = window->OpenFile(path);
+    EXPECT_TRUE(editor) << editor.error().message;
+    return editor.value_or(nullptr);
   }
 
   // Closes the file, letting its changes go.

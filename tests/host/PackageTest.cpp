@@ -88,9 +88,9 @@ TEST_F(PackageTest, ctrlWInTheEditorShowsTheNavigatorAndEnterWarpsToTheRoutine) 
   support::WriteFile(dir / "Nav.pas",
                      "unit Nav;\ninterface\ntype\n  TNav = class\n  end;\nimplementation\n"
                      "procedure Go;\nbegin\nend;\nend.\n");
-  std::string err;
-  SourceEditor* editor = window.OpenFile(dir / "Nav.pas", &err);
-  ASSERT_TRUE(editor) << err;
+  const Result<SourceEditor*> opened = window.OpenFile(dir / "Nav.pas");
+  ASSERT_TRUE(opened) << opened.error().message;
+  SourceEditor* editor = *opened;
   QApplication::setActiveWindow(&window);
   editor->setFocus();
 
@@ -182,9 +182,9 @@ TEST_F(PackageTest, aPackageThatFailsIsReportedAndTheEditorStillWorks) {
     EditorWindow& window = session.Window();
     window.show();
     support::WriteFile(dir / "Still.pas", "unit Still;\n");
-    std::string err;
-    SourceEditor* editor = window.OpenFile(dir / "Still.pas", &err);
-    ASSERT_TRUE(editor) << err;
+    const Result<SourceEditor*> opened = window.OpenFile(dir / "Still.pas");
+    ASSERT_TRUE(opened) << opened.error().message;
+    SourceEditor* editor = *opened;
     editor->setFocus();
     QTest::keyClicks(editor, "{ ok }");
     EXPECT_TRUE(window.Save(editor));

@@ -55,8 +55,8 @@ TEST_F(ProjectFileTest, openingAProjectMakesItsDirectoryCurrentAndListsItsUnits)
   support::WriteFile(dir / "proj/Main.pas", "unit Main;\n");
   support::WriteFile(dir / "proj/Demo.lpr",
                      "program Demo;\nuses Forms, Main in 'Main.pas' {FormMain};\nbegin end.\n");
-  std::string err;
-  ASSERT_TRUE(window->OpenProject(dir / "proj/Demo.lpr", &err)) << err;
+  const Status opened = window->OpenProject(dir / "proj/Demo.lpr");
+  ASSERT_TRUE(opened) << opened.error().message;
   EXPECT_EQ(std::filesystem::current_path(), dir.path() / "proj");
   EXPECT_EQ(services->GetProjectName(), dir / "proj/Demo.lpr");
   EXPECT_EQ(services->GetCurrentFile(), dir / "proj/Demo.lpr");

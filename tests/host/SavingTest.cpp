@@ -132,8 +132,8 @@ TEST_F(SavingTest, savingOverWhatAnotherProgramWroteAsksFirst) {
 TEST_F(SavingTest, savingThroughALinkReplacesItsTargetAndKeepsTheLink) {
   support::WriteFile(dir / "real/Unit1.pas", "old");
   fs::create_symlink(dir.path() / "real/Unit1.pas", dir.path() / "Unit1.pas");
-  std::string err;
-  ASSERT_TRUE(SaveFileSafely(dir / "Unit1.pas", "new", &err)) << err;
+  const Status saved = SaveFileSafely(dir / "Unit1.pas", "new");
+  ASSERT_TRUE(saved) << saved.error().message;
   EXPECT_TRUE(fs::is_symlink(dir.path() / "Unit1.pas"));
   EXPECT_EQ(support::ReadFile(dir / "real/Unit1.pas"), "new");
 }
@@ -306,9 +306,9 @@ TEST_F(SavingTest, aReadOnlyFileIsMarkedAndSaveRefusesWritingNothingAndOffersSav
     const std::string before = support::ReadFile(path);
     std::optional<AsOrdinaryUser> user;
     if (c.asOrdinaryUser) user.emplace();
-    std::string err;
-    SourceEditor* editor = window->OpenFile(path, &err);
-    ASSERT_TRUE(editor) << err;
+    const Result<SourceEditor*> opened = window->OpenFile(path);
+    ASSERT_TRUE(opened) << opened.error().message;
+    SourceEditor* editor = *opened;
     const std::string tab = std::string(c.name) + " (read-only)";
     EXPECT_EQ(Shown(*window, editor), tab + " | veltrane-host - " + tab + " | Read-only");
     editor->ReplaceBytes(0, 0, "{ typed }");
@@ -414,7 +414,10 @@ TEST_F(SavingTest, aFileWithSeveralHardLinksIsWrittenInPlaceSoThatEveryLinkSeesI
   std::string err;
   {
     FileSizeLimit limit(4096);
-    EXPECT_FALSE(SaveFileSafely(dir / "B.pas", std::string(10000, 'x'), &err));
+    const Status saved = SaveFileSafely(dir / "B.pas", std::string(10000, 'x'));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, ErrorKind::NotWritable);
+    err = saved.error().message;
   }
   EXPECT_EQ(err, dir / "B.pas" + ": cannot write: File too large");
   EXPECT_EQ(support::ReadFile(dir / "A.pas"), old);

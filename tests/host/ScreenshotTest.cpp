@@ -30,11 +30,13 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
     window.resize(1000, 640);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    std::string err;
-    ASSERT_TRUE(window.OpenProject(dir / "examples/Demo.dpr", &err)) << err;
-    ASSERT_TRUE(window.OpenFile("MainForm.pas", &err)) << err;
-    SourceEditor* unit = window.OpenFile("Shapes.pas", &err);
-    ASSERT_TRUE(unit) << err;
+    const Status project = window.OpenProject(dir / "examples/Demo.dpr");
+    ASSERT_TRUE(project) << project.error().message;
+    const Result<SourceEditor*> form = window.OpenFile("MainForm.pas");
+    ASSERT_TRUE(form) << form.error().message;
+    const Result<SourceEditor*> opened = window.OpenFile("Shapes.pas");
+    ASSERT_TRUE(opened) << opened.error().message;
+    SourceEditor* unit = *opened;
     unit->SetCursor({3, 24});
     unit->SetTopLeft({1, 14});
     QApplication::setActiveWindow(&window);
@@ -42,6 +44,7 @@ TEST(ScreenshotTest, theEditorWithTheSampleProject) {
     QApplication::processEvents();
 
     QImage shot;
+    std::string err;
     ASSERT_TRUE(GrabWithNavigator(window, &shot, &err)) << err;
     EXPECT_FALSE(QApplication::activeModalWidget());
     ASSERT_FALSE(shot.isNull());

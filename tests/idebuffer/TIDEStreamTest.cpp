@@ -32,7 +32,7 @@ TEST_F(TIDEStreamTest, getLinesOnAListThatHoldsLines_returnsThemWithoutReading) 
   host.SetBuffer("u.pas", "buffer\r\n");
   LineList lines{"kept", "as is"};
   TIDEStream stream("u.pas", &lines);
-  EXPECT_EQ(&stream.GetLines(), &lines);
+  EXPECT_EQ(stream.GetLines().value_or(nullptr), &lines);
   EXPECT_EQ(lines, (LineList{"kept", "as is"}));
   EXPECT_EQ(host.GetTextRequests(), 0);
 }
@@ -41,7 +41,7 @@ TEST_F(TIDEStreamTest, loadFromIDE_clearsTheListAndKeepsANulBehindTheContent) {
   host.SetBuffer("u.pas", std::string("ab\r\n\0cd", 7));
   LineList lines{"stale"};
   TIDEStream stream("u.pas", &lines);
-  EXPECT_EQ(stream.LoadFromIDE(), "ab\r\n");
+  EXPECT_EQ(stream.LoadFromIDE().value_or("failed"), "ab\r\n");
   EXPECT_TRUE(lines.empty());
   ASSERT_EQ(stream.Size(), 7u) << "the stream holds every character read";
   EXPECT_EQ(stream.Memory()[7], '\0');
@@ -51,8 +51,8 @@ TEST_F(TIDEStreamTest, loadFromIDE_clearsTheListAndKeepsANulBehindTheContent) {
 TEST_F(TIDEStreamTest, getBufferSize_countsEveryCharacterAndIsZeroWhenNotOpen) {
   host.SetBuffer("u.pas", std::string(40000, 'x'));
   LineList lines;
-  EXPECT_EQ(TIDEStream("u.pas", &lines).GetBufferSize(), 40000);
-  EXPECT_EQ(TIDEStream("closed.pas", &lines).GetBufferSize(), 0);
+  EXPECT_EQ(TIDEStream("u.pas", &lines).GetBufferSize().value_or(-1), 40000);
+  EXPECT_EQ(TIDEStream("closed.pas", &lines).GetBufferSize().value_or(-1), 0);
   EXPECT_EQ(host.LiveInterfaces(), 0);
 }
 

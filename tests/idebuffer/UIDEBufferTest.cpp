@@ -5,6 +5,7 @@
 #include "memhost/MemoryHost.h"
 #include "platform/SourceText.h"
 #include "platform/runtime/HostRuntime.h"
+#include "testing/ResultChecks.h"
 
 namespace veltrane {
 namespace {
@@ -83,10 +84,11 @@ TEST_F(UIDEBufferTest, getIDEBuffer_splitsAtEveryLineBreakAndEndsAtNul) {
 TEST_F(UIDEBufferTest, realUnit_readsBackLineForLineAsFromDisk) {
   // Free Pascal 3.2.2, package fv: 81 KB in a legacy code page, read as Windows-1252.
   const std::string path = "/usr/share/fpcsrc/3.2.2/packages/fv/src/menus.pas";
-  LineList disk;
-  std::string err;
-  ASSERT_TRUE(ReadSourceLines(path, &disk, &err)) << err;
-  ASSERT_TRUE(host.OpenFromDisk(path, &err)) << err;
+  const Result<LineList> read = ReadSourceLines(path);
+  ASSERT_TRUE(read) << read.error().message;
+  const LineList& disk = *read;
+  const Status opened = host.OpenFromDisk(path);
+  ASSERT_TRUE(opened) << opened.error().message;
   LineList lines;
   EXPECT_GT(RequestsOf([&] { lines = GetIDEBuffer(); }), 4);
   EXPECT_EQ(lines, disk);
@@ -97,6 +99,9 @@ TEST_F(UIDEBufferTest, realUnit_readsBackLineForLineAsFromDisk) {
 TEST_F(UIDEBufferTest, fileNotOpen_readsEmptyAndHasNoBuffer) {
   host.SetBuffer("open.pas", "text\r\n");
   EXPECT_EQ(RequestsOf([] { EXPECT_EQ(GetIDENamedBuffer("closed.pas"), LineList{}); }), 0);
+  const Result<LineList> closed = ReadIDENamedBuffer("closed.pas");
+  ASSERT_TRUE(Succeeded(closed));
+  EXPECT_EQ(*closed, LineList{});
   EXPECT_FALSE(IDEHasBuffer("closed.pas"));
   EXPECT_TRUE(IDEHasBuffer("open.pas"));
   host.SetNoCurrent();
@@ -110,6 +115,10 @@ TEST_F(UIDEBufferTest, readFailingPartWay_dropsWhatWasReadAndReleasesAll) {
     SCOPED_TRACE(testing::Message() << goodRequests << " good requests");
     host.FailReadsAfter(goodRequests);
     EXPECT_EQ(GetIDENamedBuffer("u.pas"), LineList{});
+    // The failure-aware form tells the failure from a file that is not open.
+    const Result<LineList> read = ReadIDENamedBuffer("u.pas");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), (Error{ErrorKind::Unreadable, "Reading \"u.pas\" failed"}));
     EXPECT_EQ(host.LiveInterfaces(), 0);
   }
 }
@@ -118,8 +127,7 @@ TEST_F(UIDEBufferTest, setIDEBuffer_leavesExactlyTheLinesAsOneUndoableChange) {
   host.SetBuffer("other.pas", "other");
   host.SetBuffer("u.pas", "old\r\ntext");
   const LineList lines{"unit u;", "", "end."};
-  std::string err;
-  EXPECT_EQ(RequestsOf([&] { EXPECT_TRUE(SetIDEBuffer(lines, &err)) << err; }), 1)
+  EXPECT_EQ(RequestsOf([&] { EXPECT_TRUE(Succeeded(SetIDEBuffer(lines))); }), 1)
       << "measured by one read";
   EXPECT_EQ(host.Buffer("u.pas"), "unit u;\r\n\r\nend.\r\n");
   EXPECT_EQ(host.Buffer("other.pas"), "other");
@@ -127,9 +135,9 @@ TEST_F(UIDEBufferTest, setIDEBuffer_leavesExactlyTheLinesAsOneUndoableChange) {
   EXPECT_TRUE(host.Undo("u.pas"));
   EXPECT_EQ(host.Buffer("u.pas"), "old\r\ntext");
 
-  EXPECT_TRUE(SetIDEBuffer({}, &err)) << err;
+  EXPECT_TRUE(Succeeded(SetIDEBuffer({})));
   EXPECT_EQ(host.Buffer("u.pas"), "");
-  EXPECT_TRUE(SetIDEBuffer({"again"}, &err)) << err;
+  EXPECT_TRUE(Succeeded(SetIDEBuffer({"again"})));
   EXPECT_EQ(host.Buffer("u.pas"), "again\r\n");
   EXPECT_EQ(host.LiveInterfaces(), 0);
 }
@@ -138,14 +146,18 @@ TEST_F(UIDEBufferTest, setIDEBufferFailing_reportsTheErrorAfterReleasingAll) {
   struct Case {
     const char* name;
     std::function<void(MemoryHost&)> fault;
-    std::string error;
+    Error error;
   };
   const Case cases[] = {
-      {"no current file", [](MemoryHost& h) { h.SetNoCurrent(); }, "No editor buffer for \"\""},
-      {"writer refuses", [](MemoryHost& h) { h.SetWritesFail("u.pas", true); },
-       "Writing \"u.pas\" failed"},
-      {"measuring read fails", [](MemoryHost& h) { h.FailReadsAfter(1); },
-       "Reading \"u.pas\" failed"},
+      {"no current file",
+       [](MemoryHost& h) { h.SetNoCurrent(); },
+       {ErrorKind::NotFound, "No editor buffer for \"\""}},
+      {"writer refuses",
+       [](MemoryHost& h) { h.SetWritesFail("u.pas", true); },
+       {ErrorKind::NotWritable, "Writing \"u.pas\" failed"}},
+      {"measuring read fails",
+       [](MemoryHost& h) { h.FailReadsAfter(1); },
+       {ErrorKind::Unreadable, "Reading \"u.pas\" failed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,9 +166,9 @@ TEST_F(UIDEBufferTest, setIDEBufferFailing_reportsTheErrorAfterReleasingAll) {
     InitializeUIDEBuffer();
     faulty.SetBuffer("u.pas", TextOfLength(20000));
     c.fault(faulty);
-    std::string err;
-    EXPECT_FALSE(SetIDEBuffer({"new"}, &err));
-    EXPECT_EQ(err, c.error);
+    const Status set = SetIDEBuffer({"new"});
+    ASSERT_FALSE(set);
+    EXPECT_EQ(set.error(), c.error);
     EXPECT_EQ(faulty.Buffer("u.pas"), TextOfLength(20000));
     EXPECT_EQ(faulty.LiveInterfaces(), 0);
     FinalizeUIDEBuffer();
@@ -173,9 +185,9 @@ TEST_F(UIDEBufferTest, noToolServices_readsNothingAndWritingReportsIt) {
   EXPECT_FALSE(IDEHasBuffer("u.pas"));
   EXPECT_EQ(GetIDECurrentView(), nullptr);
   EXPECT_EQ(GetIDEProjectName(), "");
-  std::string err;
-  EXPECT_FALSE(SetIDEBuffer({"x"}, &err));
-  EXPECT_EQ(err, "ToolServices Unavailable !");
+  const Status set = SetIDEBuffer({"x"});
+  ASSERT_FALSE(set);
+  EXPECT_EQ(set.error(), (Error{ErrorKind::NotFound, "ToolServices Unavailable !"}));
 
   // The unit keeps the copy it took at initialisation.
   host.SetToolServicesOffered(true);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lsp/FileUri.h"
-#include "navigator/FindMatch.h"
+#include "parser/FindMatch.h"
 #include "platform/AsciiText.h"
 #include "testing/Files.h"
 #include "testing/FpcCorpus.h"

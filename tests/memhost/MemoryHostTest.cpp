@@ -210,9 +210,9 @@ TEST(MemoryHostToolServices, openFile_readsFromDiskKeepsOpenBuffersAndNotifies) 
   EXPECT_EQ(host.CurrentFile(), cafe);
   EXPECT_EQ(opened, (std::vector<std::string>{"opened " + cafe, "opened " + cafe,
                                               "not opened " + missing}));
-  std::string err;
-  EXPECT_FALSE(host.OpenFromDisk(missing, &err));
-  EXPECT_EQ(err, missing + ": No such file or directory");
+  const Status read = host.OpenFromDisk(missing);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, missing + ": No such file or directory");
 }
 
 TEST(MemoryHostModule, showSource_bringsTheFileToFrontUnlessToldToFail) {

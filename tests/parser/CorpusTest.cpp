@@ -56,9 +56,9 @@ TEST(Corpus, everyPascalSource_outlinesWithItsInvariants) {
   const AllOn allOn;
   std::size_t failures = 0;
   for (const std::string& file : files) {
-    LineList lines;
-    std::string err;
-    ASSERT_TRUE(ReadSourceLines(file, &lines, &err)) << err;
+    const Result<LineList> read = ReadSourceLines(file);
+    ASSERT_TRUE(read) << read.error().message;
+    const LineList& lines = *read;
     for (const ParserSettings* settings : {static_cast<const ParserSettings*>(&defaults),
                                            static_cast<const ParserSettings*>(&allOn)}) {
       const std::string fault = CheckOutline(lines, *settings);

@@ -65,9 +65,9 @@ TEST_P(OutlineFixture, outlineMatchesExpected) {
   const fs::path dir = fs::path(VELTRANE_OUTLINE_FIXTURES) / GetParam();
   const CaseArgs args = ReadArgs(dir / "args");
   ASSERT_EQ(args.error, "");
-  LineList input;
-  std::string err;
-  ASSERT_TRUE(ReadSourceLines((dir / "input.pas").string(), &input, &err)) << err;
+  const Result<LineList> read = ReadSourceLines((dir / "input.pas").string());
+  ASSERT_TRUE(read) << read.error().message;
+  const LineList& input = *read;
 
   OutlineTree tree;
   CollectList collect;

@@ -62,9 +62,9 @@ TEST(RegistryConcurrencyTest, twoWriters_bothValuesSurviveAndStoreAlwaysParses) 
   EXPECT_EQ(WaitExit(a), 0);
   EXPECT_EQ(WaitExit(b), 0);
 
-  RegistryDocument document;
-  std::string err;
-  ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
+  const Result<RegistryDocument> read = ReadStoreFile(store);
+  ASSERT_TRUE(read) << read.error().message;
+  const RegistryDocument& document = *read;
   // Which writer created its value first is up to the scheduler.
   const std::string valueA = "\"A\"=dword:000003e8\n";
   const std::string valueB = "\"B\"=dword:000003e8\n";
@@ -89,9 +89,9 @@ TEST(RegistryConcurrencyTest, writerKilledMidWrite_leavesOldOrNewValue) {
     kill(writer, SIGKILL);
     EXPECT_EQ(WaitExit(writer), 128 + SIGKILL);
 
-    RegistryDocument document;
-    std::string err;
-    ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
+    const Result<RegistryDocument> read = ReadStoreFile(store);
+    ASSERT_TRUE(read) << read.error().message;
+    const RegistryDocument& document = *read;
     EXPECT_EQ(document.Values("HKEY_CURRENT_USER\\Software\\Host").size(), 2u);
     const RegistryValue* value = document.FindValue(kKey, "V");
     if (!value) continue;  // killed before its first write got through
@@ -153,9 +153,9 @@ TEST(RegistryConcurrencyTest, lockFileDeletedByOthers_noWriteIsLost) {
   stop = true;
   deleter.join();
 
-  RegistryDocument document;
-  std::string err;
-  ASSERT_TRUE(ReadStoreFile(store, &document, &err)) << err;
+  const Result<RegistryDocument> read = ReadStoreFile(store);
+  ASSERT_TRUE(read) << read.error().message;
+  const RegistryDocument& document = *read;
   int lost = 0;
   for (int k = 0; k < kWriters; ++k) {
     const RegistryValue* value = document.FindValue(kKey, WriterValue(k));

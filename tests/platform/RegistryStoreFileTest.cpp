@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryStoreFile.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {
@@ -35,10 +36,12 @@ class RegistryStoreFileTest : public ::testing::Test {
   void SetUp() override { SetRegistryStore(HKEY_CURRENT_USER, user); }
   void TearDown() override { ResetRegistryStores(); }
 
-  // Sets A to 2 in the user's key: true when the key opened, took the write and stored it.
-  bool WriteA(std::string* err) {
+  // Sets A to 2 in the user's key: succeeds when the key opened, took the write and stored it.
+  Status WriteA() {
     TRegistry reg;
-    return reg.OpenKey("Software\\Veltrane", true) && reg.WriteInteger("A", 2) && reg.CloseKey(err);
+    if (Status opened = reg.OpenKey("Software\\Veltrane", true); !opened) return opened;
+    if (Status written = reg.WriteInteger("A", 2); !written) return written;
+    return reg.CloseKey();
   }
 
   // The names in a folder, sorted.
@@ -78,8 +81,8 @@ TEST_F(RegistryStoreFileTest, storeThatIsALink_isWrittenThroughAndTheLinkStays) 
     if (c.targetExists) WriteFile(dotfiles + "/user.reg", kBefore);
     for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
 
-    std::string err;
-    ASSERT_TRUE(WriteA(&err)) << err;
+    const Status written = WriteA();
+    ASSERT_TRUE(written) << written.error().message;
     for (const auto& [link, to] : c.links) {
       EXPECT_TRUE(fs::is_symlink(link));
       EXPECT_EQ(fs::read_symlink(link), to);
@@ -101,8 +104,8 @@ TEST_F(RegistryStoreFileTest, rewrite_keepsTheStoresModeAndOwner) {
     if (root) {
       ASSERT_EQ(::chown(user.c_str(), 4321, 4322), 0);
     }
-    std::string err;
-    ASSERT_TRUE(WriteA(&err)) << err;
+    const Status written = WriteA();
+    ASSERT_TRUE(written) << written.error().message;
     EXPECT_EQ(ReadFile(user), kAfter);
     struct stat st {};
     ASSERT_EQ(::stat(user.c_str(), &st), 0);
@@ -127,18 +130,14 @@ TEST_F(RegistryStoreFileTest, readOnlyStore_isReadButNeverWritten) {
     EXPECT_TRUE(reg.CloseKey());  // nothing to store
     EXPECT_FALSE(reg.OpenKey("Software\\New", true));
 
-    RegistryDocument document;
-    std::string err;
-    EXPECT_FALSE(UpdateStoreFile(
-        user,
-        [](RegistryDocument& doc) {
-          doc.SetValue("HKEY_CURRENT_USER\\Software\\Veltrane", "A", RegistryValue::Dword(2));
-          return true;
-        },
-        &document, &err));
+    const Result<RegistryDocument> updated = UpdateStoreFile(user, [](RegistryDocument& doc) {
+      doc.SetValue("HKEY_CURRENT_USER\\Software\\Veltrane", "A", RegistryValue::Dword(2));
+      return true;
+    });
+    ASSERT_FALSE(updated);
     char expected[64];
     std::snprintf(expected, sizeof expected, ": read-only (mode %04o)", mode);
-    EXPECT_EQ(err, user + expected);
+    EXPECT_EQ(updated.error(), (Error{ErrorKind::NotWritable, user + expected}));
     EXPECT_EQ(ReadFile(user), kBefore);
     ::chmod(user.c_str(), 0600);
   }
@@ -175,9 +174,8 @@ TEST_F(RegistryStoreFileTest, plantedLinksAndFifos_areNeverWrittenThrough) {
           ::alarm(10);
           TRegistry reg;
           if (!reg.OpenKey("Software\\Veltrane", false) || !reg.WriteInteger("A", 2)) std::exit(2);
-          std::string err;
-          const bool stored = reg.CloseKey(&err);
-          std::fprintf(stderr, "[%s]\n", err.c_str());
+          const Status stored = reg.CloseKey();
+          std::fprintf(stderr, "[%s]\n", stored ? "" : stored.error().message.c_str());
           std::exit(stored ? 0 : 1);
         },
         ::testing::ExitedWithCode(c.stored ? 0 : 1),
@@ -233,8 +231,8 @@ TEST_F(RegistryStoreFileTest, temporariesOfGoneWriters_areRemovedAndLiveOnesKept
     if (c.kind == kLink) fs::create_symlink(victim, path);
     if (c.kind == kFolder) fs::create_directory(path);
     if (c.old) MakeOld(path);
-    std::string err;
-    ASSERT_TRUE(WriteA(&err)) << err;
+    const Status written = WriteA();
+    ASSERT_TRUE(written) << written.error().message;
     EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.removed);
     EXPECT_EQ(ReadFile(victim), "the victim's own text");
     EXPECT_EQ(ReadFile(user), kAfter);

@@ -13,6 +13,7 @@
 
 #include "platform/RegistryStoreFile.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {
@@ -192,7 +193,7 @@ TEST_F(RegistryTest, repeatedKeysAndValues_readAsTheLastAndCollapseOnAWrite) {
   TRegistry other;
   ASSERT_TRUE(other.OpenKey("Software\\Other", false));
   EXPECT_EQ(other.ReadInteger("X"), 2);
-  other.CloseKey();
+  ASSERT_TRUE(other.CloseKey());
 
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Veltrane", false));
@@ -264,16 +265,15 @@ TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
     WriteFile(user, c.text);
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
-    std::string why;
-    EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true, &why));
-    EXPECT_EQ(why, user + ", " + c.why);
+    const Status opened = reg.OpenKey("Software\\Veltrane", true);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), (Error{ErrorKind::Corrupt, user + ", " + c.why}));
     EXPECT_FALSE(reg.OpenKey("Software\\New", true));
     EXPECT_FALSE(reg.WriteBool("A", true));
     EXPECT_EQ(ReadFile(user), c.text);
-    RegistryDocument document;
-    std::string err;
-    EXPECT_FALSE(ReadStoreFile(user, &document, &err));
-    EXPECT_EQ(err, user + ", " + c.why);
+    const Result<RegistryDocument> document = ReadStoreFile(user);
+    ASSERT_FALSE(document);
+    EXPECT_EQ(document.error(), (Error{ErrorKind::Corrupt, user + ", " + c.why}));
   }
 }
 
@@ -282,18 +282,17 @@ TEST_F(RegistryTest, unparseableStore_failsEveryKeyAndIsNeverOverwritten) {
 TEST_F(RegistryTest, fifoAsTheStore_failsAtOnceWithAMessage) {
   std::filesystem::create_directories(std::filesystem::path(user).parent_path());
   ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
-  RegistryDocument document;
-  std::string err;
   ASSERT_EXIT(
       {
         ::alarm(10);
-        (void)ReadStoreFile(user, &document, &err);
+        (void)ReadStoreFile(user);
         (void)TRegistry().OpenKey("Software\\Veltrane", true);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_FALSE(ReadStoreFile(user, &document, &err));
-  EXPECT_EQ(err, user + ": Not a regular file");
+  const Result<RegistryDocument> document = ReadStoreFile(user);
+  ASSERT_FALSE(document);
+  EXPECT_EQ(document.error(), (Error{ErrorKind::Unreadable, user + ": Not a regular file"}));
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", false));
   EXPECT_FALSE(reg.OpenKey("Software\\Veltrane", true));
@@ -322,8 +321,8 @@ TEST_F(RegistryTest, writesOfAnOpenKey_areReadBackAndStoredTogetherAtClose) {
     ASSERT_TRUE(other.WriteInteger("C", 3));
     ASSERT_TRUE(other.CloseKey());
   }
-  std::string err;
-  ASSERT_TRUE(reg.CloseKey(&err)) << err;
+  const Status closed = reg.CloseKey();
+  ASSERT_TRUE(closed) << closed.error().message;
   EXPECT_EQ(ReadFile(user),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Veltrane]\n\"A\"=dword:00000002\n"
             "\"C\"=dword:00000003\n\"B\"=\"bb\"\n");
@@ -393,13 +392,12 @@ TEST_F(RegistryTest, storeUnwritableAtClose_closeFailsAndNothingIsStored) {
           if (!reg.WriteInteger("A", 2) || !reg.WriteString("B", std::string(100, 'b')))
             std::exit(3);
           c.spoil();
-          std::string err;
-          const bool stored = reg.CloseKey(&err);
+          const Status stored = reg.CloseKey();
           rlimit limit{};  // the message must not meet the file size limit
           ::getrlimit(RLIMIT_FSIZE, &limit);
           limit.rlim_cur = limit.rlim_max;
           ::setrlimit(RLIMIT_FSIZE, &limit);
-          std::fprintf(stderr, "[%s]\n", err.c_str());
+          std::fprintf(stderr, "[%s]\n", stored ? "" : stored.error().message.c_str());
           std::exit(stored ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), std::string("\\[/.*") + c.why + "\\]");
@@ -418,20 +416,25 @@ TEST_F(RegistryTest, machineStore_isReadOnly) {
   const std::string before = ReadFile(machine);
   TRegistry reg;
   reg.RootKey = HKEY_LOCAL_MACHINE;
-  std::string why;
-  EXPECT_FALSE(reg.OpenKey("Software\\Borland\\Delphi\\3.0", true, &why));
-  EXPECT_EQ(
-      why,
-      machine + ": read-only, cannot create HKEY_LOCAL_MACHINE\\Software\\Borland\\Delphi\\3.0");
+  const Status created = reg.OpenKey("Software\\Borland\\Delphi\\3.0", true);
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error(),
+            (Error{ErrorKind::NotWritable,
+                   machine + ": read-only, cannot create HKEY_LOCAL_MACHINE\\Software\\Borland\\"
+                             "Delphi\\3.0"}));
   ASSERT_TRUE(reg.OpenKey("Software\\Borland\\Delphi\\4.0", true));
   EXPECT_EQ(reg.ReadString("RootDir"), "/opt/d4");
-  EXPECT_FALSE(reg.WriteString("RootDir", "/elsewhere", &why));
-  EXPECT_EQ(why, machine + ": read-only");
+  const Status written = reg.WriteString("RootDir", "/elsewhere");
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), (Error{ErrorKind::NotWritable, machine + ": read-only"}));
   EXPECT_EQ(ReadFile(machine), before);
   // The user's root does not see the machine's keys.
   TRegistry user;
-  EXPECT_FALSE(user.OpenKey("Software\\Borland\\Delphi\\4.0", false, &why));
-  EXPECT_EQ(why, this->user + ": no key HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0");
+  const Status opened = user.OpenKey("Software\\Borland\\Delphi\\4.0", false);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(),
+            (Error{ErrorKind::NotFound,
+                   this->user + ": no key HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\4.0"}));
 }
 
 TEST_F(RegistryTest, readStringValues_listsStringsInStoreOrder) {
@@ -444,7 +447,7 @@ TEST_F(RegistryTest, readStringValues_listsStringsInStoreOrder) {
   const std::vector<RegistryStringValue> expected = {{"/lib/b.bpl", "Package B"},
                                                      {"/lib/a.bpl", "Package A"}};
   EXPECT_EQ(reg.ReadStringValues(), expected);
-  reg.CloseKey();
+  ASSERT_TRUE(reg.CloseKey());
   EXPECT_TRUE(reg.ReadStringValues().empty());
 }
 
@@ -452,9 +455,9 @@ TEST(RegistryDocumentTest, removeValue_dropsOnlyThatLineOfThatKey) {
   const std::string text =
       "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"X\"=dword:00000001\n; kept\n\"Y\"=\"y\"\n"
       "\n[HKEY_CURRENT_USER\\B]\n\"X\"=dword:00000002\n";
-  RegistryDocument doc;
-  std::string error;
-  ASSERT_TRUE(RegistryDocument::Parse(text, &doc, &error)) << error;
+  Result<RegistryDocument> parsed = RegistryDocument::Parse(text);
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  RegistryDocument& doc = *parsed;
   EXPECT_TRUE(doc.RemoveValue("hkey_current_user\\a", "x"));
   EXPECT_FALSE(doc.RemoveValue("HKEY_CURRENT_USER\\A", "X"));
   EXPECT_FALSE(doc.RemoveValue("HKEY_CURRENT_USER\\C", "X"));

@@ -7,6 +7,7 @@
 #include "platform/LineList.h"
 #include "platform/SourceText.h"
 #include "testing/Files.h"
+#include "testing/ResultChecks.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {
@@ -93,24 +94,34 @@ TEST(ReadSourceLines, readsAFileAndReportsWhatCannotBeRead) {
   support::WriteFile(file,
                      "\xEF\xBB\xBFunit U;\r\n// Gr\xFC\xDF"
                      "e\rend.\n");
-  LineList lines;
-  std::string err;
-  ASSERT_TRUE(ReadSourceLines(file, &lines, &err)) << err;
-  EXPECT_EQ(lines, (LineList{"unit U;",
-                             "// Gr\xC3\xBC\xC3\x9F"
-                             "e",
-                             "end."}));
+  Result<LineList> lines = ReadSourceLines(file);
+  ASSERT_TRUE(lines) << lines.error().message;
+  EXPECT_EQ(*lines, (LineList{"unit U;",
+                              "// Gr\xC3\xBC\xC3\x9F"
+                              "e",
+                              "end."}));
 
   const std::string wide = dir / "wide.pas";
   support::WriteFile(wide, std::string("\xFE\xFF\0u\0;\0\r\0\n\0\xFC\0\n", 14));
-  ASSERT_TRUE(ReadSourceLines(wide, &lines, &err)) << err;
-  EXPECT_EQ(lines, (LineList{"u;", "\xC3\xBC"}));
+  lines = ReadSourceLines(wide);
+  ASSERT_TRUE(lines) << lines.error().message;
+  EXPECT_EQ(*lines, (LineList{"u;", "\xC3\xBC"}));
 
+  // Missing is told apart from there but unreadable, so that a caller can fall back.
   const std::string missing = dir / "none.pas";
-  EXPECT_FALSE(ReadSourceLines(missing, &lines, &err));
-  EXPECT_EQ(err, missing + ": No such file or directory");
-  EXPECT_FALSE(ReadSourceLines(dir.path().string(), &lines, &err));
-  EXPECT_EQ(err, dir.path().string() + ": Is a directory");
+  const struct {
+    std::string path;
+    Error error;
+  } failures[] = {
+      {missing, {ErrorKind::NotFound, missing + ": No such file or directory"}},
+      {file + "/x.pas", {ErrorKind::NotFound, file + "/x.pas: Not a directory"}},
+      {dir.path().string(), {ErrorKind::Unreadable, dir.path().string() + ": Is a directory"}},
+  };
+  for (const auto& c : failures) {
+    lines = ReadSourceLines(c.path);
+    ASSERT_FALSE(lines) << c.path;
+    EXPECT_EQ(lines.error(), c.error) << c.path;
+  }
 }
 
 }  // namespace

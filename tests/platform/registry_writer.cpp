@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "write %ld of %s failed\n", i, name.c_str());
         return 1;
       }
-      RegistryDocument document;
-      std::string err;
-      if (!ReadStoreFile(store, &document, &err)) {
-        std::fprintf(stderr, "unparseable after write %ld: %s\n", i, err.c_str());
+      const Result<RegistryDocument> document = ReadStoreFile(store);
+      if (!document) {
+        std::fprintf(stderr, "unparseable after write %ld: %s\n", i,
+                     document.error().message.c_str());
         return 1;
       }
       const RegistryValue* value =
-          document.FindValue("HKEY_CURRENT_USER\\Software\\Veltrane", name);
+          document->FindValue("HKEY_CURRENT_USER\\Software\\Veltrane", name);
       if (!value || value->dword != static_cast<std::uint32_t>(i)) {
         std::fprintf(stderr, "write %ld of %s is not in the store\n", i, name.c_str());
         return 1;

@@ -33,8 +33,9 @@ struct Scanned {
 
 Scanned Scan(const std::string& path, DiskIncludes& includes) {
   Scanned scanned;
-  std::string error;
-  if (!ReadSourceFile(path, &scanned.text, &error)) ADD_FAILURE() << error;
+  Result<std::string> text = ReadSourceFile(path);
+  if (!text) ADD_FAILURE() << text.error().message;
+  scanned.text = std::move(text).value_or({});
   scanned.symbols = ScanDeclarations(scanned.text, path, &includes);
   for (const SourceFile& file : scanned.symbols.files) {
     if (scanned.texts.empty()) {

@@ -26,8 +26,8 @@ class ScreenshotsTest : public support::UiFixture {
     UiFixture::SetUp();
     ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOT_DIR));
     host.SetProjectName("/home/user/demo/Demo.dpr");
-    std::string err;
-    ASSERT_TRUE(host.OpenFromDisk(corpus::Path("rtl/objpas/types.pp"), &err)) << err;
+    const Status opened = host.OpenFromDisk(corpus::Path("rtl/objpas/types.pp"));
+    ASSERT_TRUE(opened) << opened.error().message;
     Navigator();
   }
   static void Save(QWidget& widget, const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
-// How a caption matches a filter text while the user finds in the navigator: as a prefix (best),
-// else as a substring, else as a subsequence, A-Z folded to a-z on both sides.
+// How a caption matches a filter text, as the navigator's find and the language server's symbol
+// search take it: as a prefix (best), else as a substring, else as a subsequence, A-Z folded to
+// a-z on both sides.
 
 #include <string>
 #include <string_view>

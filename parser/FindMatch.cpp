@@ -1,4 +1,4 @@
-#include "navigator/FindMatch.h"
+#include "parser/FindMatch.h"
 
 #include "platform/AsciiText.h"
 

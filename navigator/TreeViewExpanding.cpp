@@ -1,8 +1,9 @@
 // Filling a node of the navigator's tree when it expands: the browse roots, the project's units,
 // the known packages and their units, directory listings, and the outline of any unit reached.
+#include <functional>
+
 #include "browser/BrowseNodes.h"
 #include "browser/UnitFiles.h"
-#include "expert/AboutVeltrane.h"
 #include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "parser/OutlineImages.h"
@@ -31,6 +32,15 @@ bool HoldsOnlyThePlaceholder(const OutlineNode* node) {
   return node->Count() == 1;
 }
 
+// A browse root is filled once: it takes Data 0, on which no later expansion acts, and fill
+// replaces its placeholder, in one batched update.
+void RefillRoot(OutlineTree& tree, OutlineNode* root, const std::function<void()>& fill) {
+  Batch batch(tree);
+  root->SetData(0);
+  tree.DeleteChildren(root);
+  fill();
+}
+
 }  // namespace
 
 void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
@@ -41,46 +51,36 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
   OutlineTree& tree = TreeView.Items;
   const BrowseKind kind = KindOf(Node);
   switch (kind) {
-    case BrowseKind::ProjectRoot: {
-      Batch batch(tree);
-      Node->SetData(0);
-      tree.DeleteChildren(Node);
-      AddProjectUnits(tree, Node);
-      tree.SortChildren(Node);
+    case BrowseKind::ProjectRoot:
+      RefillRoot(tree, Node, [&] {
+        AddProjectUnits(tree, Node);
+        tree.SortChildren(Node);
+      });
       break;
-    }
-    case BrowseKind::ComponentsRoot: {
+    case BrowseKind::ComponentsRoot:
       if (!HoldsOnlyThePlaceholder(Node)) break;
-      Batch batch(tree);
-      Node->SetData(0);
-      tree.DeleteChildren(Node);
-      FPackageFiles = AddPackageNodes(tree, Node);
-      tree.SortChildren(Node);
+      RefillRoot(tree, Node, [&] {
+        FPackageFiles = AddPackageNodes(tree, Node);
+        tree.SortChildren(Node);
+      });
       break;
-    }
-    case BrowseKind::LocalLibrariesRoot: {
-      Batch batch(tree);
-      Node->SetData(0);
-      tree.DeleteChildren(Node);
-      AddDirNodes(tree, Node, localLibPath, true);
+    case BrowseKind::LocalLibrariesRoot:
+      RefillRoot(tree, Node, [&] { AddDirNodes(tree, Node, localLibPath, true); });
       break;
-    }
     case BrowseKind::LibraryFolder: {
       if (!HoldsOnlyThePlaceholder(Node)) break;
       Batch batch(tree);
       tree.DeleteChildren(Node);
-      AddDirNodes(tree, Node, LibraryDirectory(static_cast<std::size_t>(Node->Index())), false);
+      AddDirNodes(tree, Node,
+                  LibraryDirectory(localLibPath, static_cast<std::size_t>(Node->Index())), false);
       break;
     }
-    case BrowseKind::VclSourceRoot: {
-      Batch batch(tree);
-      Node->SetData(0);
-      tree.DeleteChildren(Node);
-      AddDirNodes(tree, Node, vclPath, false);
+    case BrowseKind::VclSourceRoot:
+      RefillRoot(tree, Node, [&] { AddDirNodes(tree, Node, vclPath, false); });
       break;
-    }
     case BrowseKind::SourceFile:
-      if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, NodeToFileName(Node), true);
+      if (HoldsOnlyThePlaceholder(Node))
+        ParseFileUnder(Node, NodeToFileName(Node, vclPath, localLibPath), true);
       break;
     case BrowseKind::UsedUnit:
       if (HoldsOnlyThePlaceholder(Node)) ParseFileUnder(Node, FindUsesFile(Node), true);
@@ -95,10 +95,9 @@ void TVeltraneForm::TreeViewExpanding(TObject*, OutlineNode* Node, bool&) {
     case BrowseKind::Package:
       if (HoldsOnlyThePlaceholder(Node)) {
         const std::string source = FindPackageSource(data - kPackageData, FPackageFiles);
-        std::string error;
-        const std::optional<LineList> lines = GetFileLines(source, &error);
-        if (!error.empty()) {
-          ReportUnreadable(error);
+        const Result<LineList> lines = GetFileLines(source);
+        if (!lines && lines.error().kind != ErrorKind::NotFound) {
+          ReportUnreadable(lines.error().message);
           break;
         }
         // A package source found nowhere leaves the package empty.
@@ -127,14 +126,13 @@ void TVeltraneForm::ReportUnreadable(const std::string& error) {
 // missing file is told only when reportMissing; otherwise the placeholder stays for a later try.
 void TVeltraneForm::ParseFileUnder(OutlineNode* node, const std::string& file, bool reportMissing) {
   OutlineTree& tree = TreeView.Items;
-  std::string error;
-  std::optional<LineList> lines = GetFileLines(file, &error);
+  const Result<LineList> lines = GetFileLines(file);
   if (lines) {
     Batch batch(tree);
     tree.DeleteChildren(node);
     ParseLines(*lines, node, tree, Options());
-  } else if (!error.empty()) {
-    ReportUnreadable(error);
+  } else if (lines.error().kind != ErrorKind::NotFound) {
+    ReportUnreadable(lines.error().message);
   } else if (reportMissing) {
     tree.DeleteChildren(node);
     OwnWindow([&file] { Toolkit().ShowMessage("Veltrane : File \"" + file + "\" not found."); });
