@@ -87,9 +87,12 @@ Token Lexer::Next() {
   const char next = pos_ + 1 < n ? data[pos_ + 1] : '\0';
   switch (c) {
     case '\'':
-    case '#':
-      if (c == '#' && !IsDigit(next) && next != '$') break;
       return String(start);
+    case '#':
+      // A character code is "#" and digits, or "#$" and hex digits; a lone "#" is a symbol.
+      if (IsDigit(next) || (next == '$' && pos_ + 2 < n && IsHexDigit(data[pos_ + 2])))
+        return String(start);
+      break;
     case '{':
       return BraceComment(start);
     case '(':

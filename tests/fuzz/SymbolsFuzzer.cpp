@@ -1,6 +1,7 @@
 // Any bytes, read as a source file and scanned with its include directives resolved to parts of
-// the same bytes, must neither crash nor break what holds for every scan; printing the result in
-// the three formats must not crash either.
+// the same bytes, must neither crash nor break what holds for every scan; printing the result as
+// text and as tags lines must not crash either. (Sorting tags lines, which depends on nothing
+// but the lines, is left to its tests: it would slow every run here.)
 
 #include <cstdint>
 #include <memory>
@@ -83,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string out;
   AppendSymbolLines(file, out);
-  std::vector<std::string> tags(1);
-  AppendTagLines(file, texts, tags[0]);
-  (void)TagsFileText(tags, 2);
+  std::string tags;
+  AppendTagLines(file, texts, tags);
   return 0;
 }

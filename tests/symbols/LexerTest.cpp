@@ -79,6 +79,7 @@ TEST(Lexer, tokens_asFreePascalAndDelphiWriteThem) {
        "symbol:.) symbol:^ symbol:@ symbol:#"},
       {"TList<TList<T>>", "name:TList symbol:< name:TList symbol:< name:T symbol:> symbol:>"},
       {"& % $", "symbol:& symbol:% symbol:$"},
+      {"#$w #", "symbol:# symbol:$ name:w symbol:#"},  // no character code: no string
   };
   for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
 }
