@@ -27,10 +27,9 @@ class DeclarationScanner final {
 
   // What ends a type that is part of a larger declaration, besides ";".
   enum TypeStop : std::uint8_t {
-    kStopAtEquals = 1,    // a typed constant's value, a parameter's default
-    kStopAtOf = 2,        // a variant part's tag type
-    kStopAtProperty = 4,  // a property's read, write, index, default...
-    kDefining = 8,        // the type of a type declaration, not of a variable or parameter
+    kStopAtEquals = 1,  // a typed constant's value, a parameter's default
+    kStopAtOf = 2,      // a variant part's tag type
+    kDefining = 4,      // the type of a type declaration, not of a variable or parameter
   };
 
   // Enter on construction, Leave on destruction: the stream's depth follows the nesting.

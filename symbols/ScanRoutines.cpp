@@ -153,6 +153,7 @@ void DeclarationScanner::RoutineName(std::int32_t routine) {
     if (!PeekIsSymbol('.') || !IsName(PeekAt(1))) break;
     qualifierEnd = writer_.HeadingEnd();
     Take();
+    if (!IsName(Peek())) break;  // a branch may have ended between
     const Token part = Take();
     Symbol& symbol = writer_[routine];
     const std::string_view text = NameText(stream_.TextOf(part), part);
@@ -202,6 +203,7 @@ void DeclarationScanner::Parameters(std::int32_t owner, std::uint8_t close) {
       if (first < 0) first = last;
       if (!PeekIsSymbol(',') || !IsName(PeekAt(1))) break;
       Take();
+      if (!IsName(Peek())) break;  // a branch may have ended between
     }
     if (TakeSymbol(':')) OtherType(first, last, kStopAtEquals);
     if (TakeSymbol('=')) SkipExpression();

@@ -240,6 +240,7 @@ void DeclarationScanner::VarGroup(std::int32_t parent, SymbolKind kind, bool cla
     if (first < 0) first = last;
     if (!PeekIsSymbol(',') || !IsName(PeekAt(1))) break;
     Take();
+    if (!IsName(Peek())) break;  // a branch may have ended between
   }
   if (TakeSymbol(':')) TypeExpression(first, last, kStopAtEquals);
   if (PeekIs(Word::kAbsolute)) {

@@ -5,27 +5,7 @@
 
 namespace veltrane::symbols {
 
-namespace {
-
-bool IsPropertyWord(Word word) {
-  switch (word) {
-    case Word::kRead:
-    case Word::kWrite:
-    case Word::kIndex:
-    case Word::kDefault:
-    case Word::kNodefault:
-    case Word::kStored:
-    case Word::kImplements:
-    case Word::kReadonly:
-    case Word::kWriteonly:
-    case Word::kDispid:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool DeclarationScanner::StartsTypeExpression(const Token& token) {
   switch (token.word()) {
@@ -59,6 +39,10 @@ void DeclarationScanner::TypeDeclaration(std::int32_t parent) {
   writer_.BeginHeading();
   const Token first = Peek();
   if (first.Is(Word::kGeneric)) Take();
+  if (!IsName(Peek())) {
+    writer_.EndHeading();
+    return;
+  }
   const Token name = Take();
   const std::int32_t symbol = AddSymbol(SymbolKind::kType, name, inPool_, parent);
   writer_[symbol].start = first.offset;
@@ -97,6 +81,7 @@ void DeclarationScanner::GenericParameters(std::int32_t owner) {
       if (first < 0) first = last;
       if (!PeekIsSymbol(',') || !IsName(PeekAt(1))) break;
       Take();
+      if (!IsName(Peek())) break;  // a branch may have ended between
     }
     if (TakeSymbol(':')) {
       // Constraints run to the ";" or ">" of the list: "T: class, constructor".
@@ -322,9 +307,8 @@ void DeclarationScanner::OtherType(std::int32_t owner, std::int32_t last, std::u
       }
     } else if (token.kind == TokenKind::kIdentifier) {
       const Word word = token.word();
-      if (depth == 0 && ((word == Word::kOf && (stops & kStopAtOf)) ||
-                         ((stops & kStopAtProperty) && IsPropertyWord(word)) ||
-                         HasProperty(word, kHint) || word == Word::kAbsolute))
+      if (depth == 0 && ((word == Word::kOf && (stops & kStopAtOf)) || HasProperty(word, kHint) ||
+                         word == Word::kAbsolute))
         break;
       // A record or procedure inside another type: array[0..1] of record ... end.
       if (word == Word::kRecord || word == Word::kObject || word == Word::kProcedure ||

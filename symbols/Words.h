@@ -66,9 +66,7 @@ namespace veltrane::symbols {
   X(kHelper, "helper", 0)                                             \
   X(kIf, "if", kNeverName)                                            \
   X(kImplementation, "implementation", kNeverName | kStatement)       \
-  X(kImplements, "implements", 0)                                     \
   X(kIn, "in", kNeverName | kOperatorWord)                            \
-  X(kIndex, "index", 0)                                               \
   X(kInherited, "inherited", kNeverName)                              \
   X(kInitialization, "initialization", kNeverName | kStatement)       \
   X(kInline, "inline", kModifier)                                     \
@@ -89,7 +87,6 @@ namespace veltrane::symbols {
   X(kNear, "near", kModifier | kCalling)                              \
   X(kNested, "nested", 0)                                             \
   X(kNil, "nil", kNeverName | kOperatorWord)                          \
-  X(kNodefault, "nodefault", 0)                                       \
   X(kNoinline, "noinline", kModifier)                                 \
   X(kNoreturn, "noreturn", kModifier)                                 \
   X(kNostackframe, "nostackframe", kModifier)                         \
@@ -118,8 +115,6 @@ namespace veltrane::symbols {
   X(kPublic, "public", kVisibility)                                   \
   X(kPublished, "published", kVisibility)                             \
   X(kRaise, "raise", kNeverName)                                      \
-  X(kRead, "read", 0)                                                 \
-  X(kReadonly, "readonly", 0)                                         \
   X(kRecord, "record", kNeverName)                                    \
   X(kReference, "reference", 0)                                       \
   X(kRegister, "register", kModifier | kCalling)                      \
@@ -140,7 +135,6 @@ namespace veltrane::symbols {
   X(kSpecialize, "specialize", 0)                                     \
   X(kStatic, "static", kModifier)                                     \
   X(kStdcall, "stdcall", kModifier | kCalling)                        \
-  X(kStored, "stored", 0)                                             \
   X(kStrict, "strict", 0)                                             \
   X(kString, "string", kNeverName | kOperatorWord)                    \
   X(kSyscall, "syscall", kModifier | kCalling)                        \
@@ -163,8 +157,6 @@ namespace veltrane::symbols {
   X(kWhile, "while", kNeverName)                                      \
   X(kWinapi, "winapi", kModifier | kCalling)                          \
   X(kWith, "with", kNeverName)                                        \
-  X(kWrite, "write", 0)                                               \
-  X(kWriteonly, "writeonly", 0)                                       \
   X(kXor, "xor", kNeverName | kOperatorWord)
 
 // What a word may be, as bits.

@@ -50,40 +50,62 @@ struct Options {
   std::shared_ptr<const DiskIncludes::PathSet> files;
 };
 
-constexpr const char* kUsageText =
-    "usage: veltrane-symbols [-R] [--json | --tags] [-I DIR]... PATH...\n"
-    "       veltrane-symbols --help\n"
-    "Prints the declarations of each Object Pascal file given, and with -R of each Pascal source\n"
-    "(.pas .pp .inc .dpr .lpr .dpk) below each directory given. Include directives are followed\n"
-    "from the including file's directory, then from each -I DIR in turn, except into a file that\n"
-    "is scanned itself: that one is printed on its own. Conditional directives are not\n"
-    "evaluated: the declarations of every branch are printed. Paths are written lexically\n"
-    "normal (./src/../a.pas as a.pas).\n"
-    "\n"
-    "Lines and columns count from 1; columns count bytes, column16 UTF-16 code units.\n"
-    "\n"
-    "Text (the default): one line a declaration, in the order of the file,\n"
-    "  FILE:LINE:COLUMN<TAB>KIND<TAB>CONTAINER<TAB>NAME<TAB>HEADING\n"
-    "  FILE is the file the declaration was read from (an include's path for what it holds),\n"
-    "  at the declaration's name; KIND is one of unit program library package class record\n"
-    "  object interface helper enum set pointer proctype type enumerator const resourcestring\n"
-    "  var threadvar field property procedure function constructor destructor operator\n"
-    "  parameter typeparam, with \"class \" before a class method's; CONTAINER is the dotted path\n"
-    "  of what declares it (\"TFoo\" for a member or a method body of TFoo, \"TFoo.Run\" for a\n"
-    "  local of that body), empty for the unit's own; HEADING is the declaration as written on\n"
-    "  one line, comments dropped. TAB, \"\\\" and control characters in a field are written as\n"
-    "  \\t, \\\\ and \\xNN.\n"
-    "--json: one JSON object a line for each file: {\"file\", \"files\" (the file and its\n"
-    "  includes), \"uses\", \"symbols\"}; a symbol has name, kind, line, column, column16, start "
-    "and\n"
-    "  end ([line, column] of its range, end just after it), heading, parent (an index into\n"
-    "  symbols, or -1), container, and where they apply file (an index into files), type,\n"
-    "  qualifier, ancestors, visibility, section and flags.\n"
-    "--tags: a tags file in the format of Universal Ctags, sorted, for vim -t NAME and nvim -t:\n"
-    "  veltrane-symbols -R --tags src > tags\n";
+// The kinds come from the scanner's table of them.
+std::string UsageText() {
+  std::string kinds = "  ";
+  std::size_t lineStart = 0;
+  for (int k = 0; k < static_cast<int>(SymbolKind::kCount); ++k) {
+    const std::string_view kind = KindName(static_cast<SymbolKind>(k));
+    if (kinds.size() - lineStart + kind.size() > 88) {
+      kinds += "\n  ";
+      lineStart = kinds.size() - 2;
+    } else if (k > 0) {
+      kinds += ' ';
+    }
+    kinds += kind;
+  }
+  return "usage: veltrane-symbols [-R] [--json | --tags] [-I DIR]... PATH...\n"
+         "       veltrane-symbols --help\n"
+         "Prints the declarations of each Object Pascal file given, and with -R of each Pascal "
+         "source\n"
+         "(.pas .pp .inc .dpr .lpr .dpk) below each directory given. Include directives are "
+         "followed\n"
+         "from the including file's directory, then from each -I DIR in turn, except into a file "
+         "that\n"
+         "is scanned itself: that one is printed on its own. Conditional directives are not\n"
+         "evaluated: the declarations of every branch are printed. Paths are written lexically\n"
+         "normal (./src/../a.pas as a.pas).\n"
+         "\n"
+         "Lines and columns count from 1; columns count bytes, column16 UTF-16 code units.\n"
+         "\n"
+         "Text (the default): one line a declaration, in the order of the file,\n"
+         "  FILE:LINE:COLUMN<TAB>KIND<TAB>CONTAINER<TAB>NAME<TAB>HEADING\n"
+         "  FILE is the file the declaration was read from (an include's path for what it "
+         "holds),\n"
+         "  at the declaration's name; KIND is one of\n" +
+         kinds +
+         ",\n"
+         "  with \"class \" before a class method's; CONTAINER is the dotted path of what "
+         "declares it\n"
+         "  (\"TFoo\" for a member or a method body of TFoo, \"TFoo.Run\" for a local of that "
+         "body),\n"
+         "  empty for the unit's own; HEADING is the declaration as written on one line, "
+         "comments\n"
+         "  dropped. TAB, \"\\\" and control characters in a field are written as \\t, \\\\ "
+         "and \\xNN.\n"
+         "--json: one JSON object a line for each file: {\"file\", \"files\" (the file and its\n"
+         "  includes), \"uses\", \"symbols\"}; a symbol has name, kind, line, column, column16, "
+         "start and\n"
+         "  end ([line, column] of its range, end just after it), heading, parent (an index into\n"
+         "  symbols, or -1), container, and where they apply file (an index into files), type,\n"
+         "  qualifier, ancestors, visibility, section and flags.\n"
+         "--tags: a tags file in the format of Universal Ctags, sorted, for vim -t NAME and nvim "
+         "-t:\n"
+         "  veltrane-symbols -R --tags src > tags\n";
+}
 
 int Usage() {
-  std::fputs(kUsageText, stderr);
+  std::fputs(UsageText().c_str(), stderr);
   return kUsage;
 }
 
@@ -293,7 +315,7 @@ class ScanPool {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
-  if (options.help) return std::fputs(kUsageText, stdout) < 0 ? kOutputFailed : kScanned;
+  if (options.help) return std::fputs(UsageText().c_str(), stdout) < 0 ? kOutputFailed : kScanned;
   static char buffer[1 << 20];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 

@@ -750,6 +750,17 @@ parameter P.B : Integer
 parameter P.C : Int64
 procedure Q declaration
 )"},
+      {"branchEndingBetweenNames",
+       R"(unit u; interface type
+{$IFDEF X}
+  TA = record F1, {$ELSE} F2: Integer; end;
+{$ENDIF}
+implementation end.)",
+       R"(unit u
+record TA
+field TA.F1 [default]
+var F2 : Integer
+)"},
   });
 }
 
