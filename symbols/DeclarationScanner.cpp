@@ -58,6 +58,11 @@ void DeclarationScanner::SetType(std::int32_t first, std::int32_t last, TextRef 
   for (std::int32_t k = first; k <= last; ++k) writer_[k].type = type;
 }
 
+void DeclarationScanner::StartAt(std::int32_t symbol, const Token& token) {
+  Symbol& s = writer_[symbol];
+  if (token.file == s.file && token.offset < s.start) s.start = token.offset;
+}
+
 void DeclarationScanner::MarkIncomplete(std::int32_t symbol) {
   // A declaration that a branch's end cut short is complete in its branch.
   if (!stream_.Unwinding()) writer_[symbol].flags |= kIncomplete;

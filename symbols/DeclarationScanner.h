@@ -82,6 +82,9 @@ class DeclarationScanner final {
   void Close(std::int32_t first, std::int32_t last);
   void SetHeading(std::int32_t first, std::int32_t last, TextRef heading);
   void SetType(std::int32_t first, std::int32_t last, TextRef type);
+  // Moves the start of the symbol's range back to token, a word before its name ("procedure",
+  // "class"), when they lie in one file.
+  void StartAt(std::int32_t symbol, const Token& token);
   void MarkIncomplete(std::int32_t symbol);
 
   // ScanSections.cpp

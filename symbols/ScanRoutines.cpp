@@ -85,7 +85,7 @@ std::int32_t DeclarationScanner::Routine(std::int32_t parent, RoutinePlace place
   // The name: an operator's symbol, or Name, or Class.Name with type parameters anywhere.
   const Token name = Take();
   const std::int32_t routine = AddSymbol(kind, name, inPool_, parent);
-  writer_[routine].start = first.offset;
+  StartAt(routine, first);
   if (classMember) writer_[routine].flags |= kClassMember;
   if (kind == SymbolKind::kOperator && name.kind == TokenKind::kSymbol) {
     // "**" and "><" are two tokens written together.
@@ -162,7 +162,12 @@ void DeclarationScanner::RoutineName(std::int32_t routine) {
                       ? writer_.Copy(text)
                       : TextRef{inPool_ + escape, static_cast<std::uint32_t>(text.size())};
     symbol.nameOffset = part.offset + escape;
-    symbol.file = static_cast<std::uint16_t>(part.file);
+    if (part.file != symbol.file) {
+      // A name that an include goes on with: the declaration is where its name ends up.
+      symbol.file = static_cast<std::uint16_t>(part.file);
+      symbol.start = part.offset;
+      symbol.end = part.End();
+    }
   }
   if (qualifierEnd != SymbolWriter::kNotInHeading)
     writer_[routine].qualifier = SymbolWriter::Span(qualifierFrom, qualifierEnd);

@@ -44,7 +44,7 @@ void DeclarationScanner::ModuleHeader() {
     writer_.EndHeading();
     return;
   }
-  writer_[module_].start = first.offset;
+  StartAt(module_, first);
   if (PeekIsSymbol('(')) SkipBrackets();  // program Name(input, output);
   SkipHints();
   SetHeading(module_, module_, writer_.EndHeading());

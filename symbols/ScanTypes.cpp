@@ -45,7 +45,7 @@ void DeclarationScanner::TypeDeclaration(std::int32_t parent) {
   }
   const Token name = Take();
   const std::int32_t symbol = AddSymbol(SymbolKind::kType, name, inPool_, parent);
-  writer_[symbol].start = first.offset;
+  StartAt(symbol, first);
   if (PeekIsSymbol('<')) GenericParameters(symbol);
   if (TakeSymbol('=')) {
     // "TFoo = type Integer" makes a distinct type; "type helper for" is a helper.
@@ -494,7 +494,7 @@ void DeclarationScanner::Property(std::int32_t owner, bool classMember) {
   }
   const Token name = Take();
   const std::int32_t symbol = AddSymbol(SymbolKind::kProperty, name, inPool_, owner);
-  writer_[symbol].start = first.offset;
+  StartAt(symbol, first);
   if (classMember) writer_[symbol].flags |= kClassMember;
   if (PeekIsSymbol('[')) Parameters(symbol, ']');
   if (TakeSymbol(':')) TypeName(symbol, symbol);

@@ -1014,6 +1014,19 @@ TEST(ScanDeclarations, includeLeavingAClassOpen_endsItWhereTheIncludeEnds) {
             "type TNext : Integer\n");
 }
 
+// Ranges stay in one file: a method body whose name an include finishes is where its name is.
+TEST(ScanDeclarations, nameFinishedInAnInclude_rangeInTheFileOfTheName) {
+  TableIncludes includes(TableIncludes::Files{{"name.inc", ".Bar"}});
+  const FileSymbols file = ScanDeclarations(
+      "unit u; interface implementation procedure TFoo{$I name.inc}; begin end; end.", "u.pas",
+      &includes);
+  const Symbol& bar = Find(file, "Bar", SymbolKind::kProcedure);
+  ASSERT_EQ(bar.file, 1);
+  EXPECT_EQ(bar.start, bar.nameOffset);
+  EXPECT_EQ(bar.end, 4u);  // the end of the include's text
+  EXPECT_EQ(file.Text(bar.qualifier), "TFoo");
+}
+
 TEST(ScanDeclarations, deepNesting_isScannedWithoutExhaustingTheStack) {
   std::string records = "unit u; interface type T = ";
   std::string blocks = "program p; begin ";
