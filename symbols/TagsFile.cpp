@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -64,6 +65,24 @@ bool HasBreak(std::string_view text, bool blankToo) {
   for (const char c : text)
     if (c == '\t' || c == '\r' || c == '\n' || (blankToo && c == ' ')) return true;
   return false;
+}
+
+// Runs work(0) to work(parts - 1), each on a thread of its own where the system gives one, else
+// on the calling thread: a system out of threads still gets its tags.
+template <typename Work>
+void OnThreads(std::size_t parts, Work&& work) {
+  std::vector<std::jthread> others;
+  std::size_t unstarted = parts;
+  for (std::size_t t = 1; t < parts; ++t) {
+    try {
+      others.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      unstarted = t;
+      break;
+    }
+  }
+  work(std::size_t{0});
+  for (std::size_t t = unstarted; t < parts; ++t) work(t);
 }
 
 // Sorts lines that agree in their first depth bytes, a byte at a time (a radix sort from the
@@ -184,11 +203,7 @@ std::vector<std::string_view> SortedTagLines(std::span<const std::string> buffer
   };
   const std::size_t parts =
       std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, buffers.size()));
-  const auto onThreads = [parts](auto&& work) {
-    std::vector<std::jthread> others;
-    for (std::size_t t = 1; t < parts; ++t) others.emplace_back(work, t);
-    work(std::size_t{0});
-  };
+  const auto onThreads = [parts](auto&& work) { OnThreads(parts, work); };
 
   // Each part: a run of buffers of about the same size, split into lines and counted.
   std::size_t total = 0;
@@ -260,23 +275,18 @@ std::vector<std::string> TagsFileText(std::span<const std::string> buffers, unsi
   const std::size_t parts = std::clamp<std::size_t>(threads, 1, 64);
   std::vector<std::string> pieces(parts + 1);
   pieces[0] = TagsHeader();
-  {
-    std::vector<std::jthread> joiners;
-    for (std::size_t p = 0; p < parts; ++p) {
-      joiners.emplace_back([&, p] {
-        std::string& piece = pieces[p + 1];
-        const std::size_t first = lines.size() * p / parts;
-        const std::size_t last = lines.size() * (p + 1) / parts;
-        std::size_t size = 0;
-        for (std::size_t k = first; k < last; ++k) size += lines[k].size() + 1;
-        piece.reserve(size);
-        for (std::size_t k = first; k < last; ++k) {
-          piece += lines[k];
-          piece += '\n';
-        }
-      });
+  OnThreads(parts, [&](std::size_t p) {
+    std::string& piece = pieces[p + 1];
+    const std::size_t first = lines.size() * p / parts;
+    const std::size_t last = lines.size() * (p + 1) / parts;
+    std::size_t size = 0;
+    for (std::size_t k = first; k < last; ++k) size += lines[k].size() + 1;
+    piece.reserve(size);
+    for (std::size_t k = first; k < last; ++k) {
+      piece += lines[k];
+      piece += '\n';
     }
-  }
+  });
   return pieces;
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -101,7 +102,10 @@ std::string UsageText() {
          "  qualifier, ancestors, visibility, section and flags.\n"
          "--tags: a tags file in the format of Universal Ctags, sorted, for vim -t NAME and nvim "
          "-t:\n"
-         "  veltrane-symbols -R --tags src > tags\n";
+         "  veltrane-symbols -R --tags src > tags\n"
+         "Exit status: 0 all scanned and written, 1 a file or directory could not be read (the\n"
+         "others are scanned), 2 usage error, 3 the output could not be written, 4 out of "
+         "memory.\n";
 }
 
 int Usage() {
@@ -270,7 +274,14 @@ class ScanPool {
       : files_(files), options_(options), results_(files.size()) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto count = std::min<std::size_t>(cores, files.size());
-    for (std::size_t k = 0; k < count; ++k) workers_.emplace_back([this] { Work(); });
+    // A system out of threads scans with fewer, or on the calling thread in Take.
+    for (std::size_t k = 0; k < count; ++k) {
+      try {
+        workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
   ~ScanPool() {
     stop_ = true;
@@ -279,6 +290,7 @@ class ScanPool {
 
   // Waits for the result of file k and takes it.
   Scanned Take(std::size_t k) {
+    if (workers_.empty()) return ScanFile(files_[k], options_);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return results_[k].has_value(); });
     Scanned result = std::move(*results_[k]);

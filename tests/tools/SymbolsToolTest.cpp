@@ -33,10 +33,12 @@ class SymbolsTool : public ::testing::Test {
     return name;
   }
 
-  // Runs a shell command in the test's directory; a command that hangs shows as status 124.
-  ToolRun Run(const std::string& command, const std::string& out = "stdout") {
-    const std::string line =
-        "cd '" + dir_.string() + "' && timeout 60 " + command + " >" + out + " 2>stderr";
+  // Runs a shell command in the test's directory, after the shell commands in before (a
+  // ulimit, say); a command that hangs shows as status 124.
+  ToolRun Run(const std::string& command, const std::string& out = "stdout",
+              const std::string& before = {}) {
+    const std::string line = "cd '" + dir_.string() + "' && " + before + "timeout 60 " + command +
+                             " >" + out + " 2>stderr";
     const int raw = std::system(line.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -258,6 +260,33 @@ TEST_F(SymbolsTool, unwritableOutput_reportedWithStatus3) {
     EXPECT_EQ(run.status, 3) << format;
     EXPECT_EQ(run.err, "veltrane-symbols: cannot write the output: No space left on device\n")
         << format;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRANE_ASAN 1
+#endif
+#endif
+
+// Under a limit of its address space (threads and all), memory that runs out while a file is
+// scanned stops the run with status 4 and says which file it was.
+TEST_F(SymbolsTool, memoryRunsOut_reportedWithStatus4) {
+#ifdef VELTRANE_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+  Write("a.pas", "unit a;\n");
+  std::string many = "unit big; interface var\n";
+  for (int k = 0; k < 4000000; ++k) many += "a: Integer;\n";
+  Write("big.pas", many + "implementation end.\n");
+  for (const char* format : {"", "--tags"}) {
+    const ToolRun run =
+        Run(std::string(VELTRANE_SYMBOLS_TOOL) + " " + format + " a.pas big.pas a.pas", "stdout",
+            "ulimit -v 524288; ");
+    EXPECT_EQ(run.status, 4) << format;
+    EXPECT_EQ(run.err, "veltrane-symbols: out of memory while scanning big.pas\n") << format;
   }
 }
 
