@@ -72,7 +72,8 @@ FileSymbols ScanDeclarations(std::string_view text, std::string_view path,
                              IncludeResolver* includes) {
   FileSymbols out;
   out.symbols.reserve(text.size() / 64);
-  out.pool.reserve(text.size() / 4);
+  // Capacity, not memory: pages that are never written cost nothing.
+  out.pool.reserve(text.size() / 2);
   DeclarationScanner(text, path, includes, out).Run();
   return out;
 }

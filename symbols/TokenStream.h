@@ -108,7 +108,7 @@ class TokenStream {
   void Pull();
   Item& At(std::size_t index) { return ring_[index & mask_]; }
   void Push(const Item& item) {
-    if (tail_ - head_ == ring_.size()) Grow();
+    if (tail_ - head_ > mask_) Grow();
     At(tail_++) = item;
   }
   void Grow();

@@ -35,7 +35,13 @@ constexpr std::size_t Hash(const char* p, std::size_t n) {
          (kSlots - 1);
 }
 
-using Table = std::array<std::uint8_t, kSlots>;
+// A slot holds its word and the word's length, so that most names, which are no words, are
+// told apart without looking further.
+struct Slot {
+  std::uint8_t word = 0;
+  std::uint8_t length = 0;
+};
+using Table = std::array<Slot, kSlots>;
 
 struct Built {
   Table table{};
@@ -46,8 +52,9 @@ constexpr Built BuildTable() {
   Built built;
   for (std::size_t w = 1; w < std::size(kWords); ++w) {
     const std::size_t slot = Hash(kWords[w].text.data(), kWords[w].text.size());
-    if (built.table[slot] != 0) built.perfect = false;
-    built.table[slot] = static_cast<std::uint8_t>(w);
+    if (built.table[slot].word != 0) built.perfect = false;
+    built.table[slot] = {static_cast<std::uint8_t>(w),
+                         static_cast<std::uint8_t>(kWords[w].text.size())};
   }
   return built;
 }
@@ -61,12 +68,12 @@ constexpr const Table& kTable = kBuilt.table;
 Word WordOf(std::string_view text) {
   const std::size_t n = text.size();
   if (n < 2 || n > kLongest) return Word::kNone;
-  const std::uint8_t w = kTable[Hash(text.data(), n)];
-  const std::string_view word = kWords[w].text;
-  if (w == 0 || word.size() != n) return Word::kNone;
+  const Slot slot = kTable[Hash(text.data(), n)];
+  if (slot.length != n) return Word::kNone;  // an empty slot has length 0
+  const std::string_view word = kWords[slot.word].text;
   for (std::size_t k = 0; k < n; ++k)
     if (Folded(text[k]) != Folded(word[k])) return Word::kNone;
-  return static_cast<Word>(w);
+  return static_cast<Word>(slot.word);
 }
 
 std::string_view WordText(Word word) {
