@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veltrane::symbols {
 
@@ -11,9 +14,20 @@ LineTable::LineTable(std::string_view text) {
   const char* const data = text.data();
   const std::size_t n = text.size();
   if (!std::memchr(data, '\r', n)) {
-    // Most texts break lines with LF alone.
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', data + n - p)));)
-      starts_.push_back(static_cast<std::uint32_t>(++p - data));
+    // Most texts break lines with LF alone. Lines are short: where the processor can, sixteen
+    // bytes are looked at a time rather than calling memchr for each line.
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; k + 16 <= n; k += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+      for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+           mask != 0; mask &= mask - 1)
+        starts_.push_back(static_cast<std::uint32_t>(k + __builtin_ctz(mask) + 1));
+    }
+#endif
+    for (; k < n; ++k)
+      if (data[k] == '\n') starts_.push_back(static_cast<std::uint32_t>(k + 1));
   } else {
     for (std::size_t k = 0; k < n; ++k) {
       if (data[k] == '\r') {

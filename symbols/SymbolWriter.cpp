@@ -71,18 +71,18 @@ TextRef SymbolWriter::Copy(std::string_view text) {
 
 std::int32_t SymbolWriter::Add(SymbolKind kind, const Token& token, std::string_view text,
                                std::uint32_t inPool) {
-  Symbol symbol;
-  symbol.kind = kind;
   const std::uint32_t escape = (token.flags & kEscaped) ? 1 : 0;
   const std::string_view name = text.substr(std::min<std::size_t>(escape, text.size()));
-  symbol.name = inPool == kNotInHeading
-                    ? Copy(name)
-                    : TextRef{inPool + escape, static_cast<std::uint32_t>(name.size())};
+  const TextRef nameRef = inPool == kNotInHeading
+                              ? Copy(name)
+                              : TextRef{inPool + escape, static_cast<std::uint32_t>(name.size())};
+  Symbol& symbol = out_.symbols.emplace_back();
+  symbol.kind = kind;
+  symbol.name = nameRef;
   symbol.nameOffset = token.offset + escape;
   symbol.start = token.offset;
   symbol.end = token.End();
   symbol.file = static_cast<std::uint16_t>(token.file);
-  out_.symbols.push_back(symbol);
   return static_cast<std::int32_t>(out_.symbols.size() - 1);
 }
 

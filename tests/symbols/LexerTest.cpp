@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "symbols/Lexer.h"
 #include "symbols/LineTable.h"
@@ -149,6 +150,14 @@ TEST(LineTable, positionsAfterEveryKindOfLineBreak) {
   EXPECT_EQ(LineText(text, lines, 0), "ab");
   EXPECT_EQ(LineText(text, lines, 1), "cd");
   EXPECT_EQ(LineText(text, lines, 3), "gh");
+}
+
+TEST(LineTable, lineFeedsOnly_foundInLongTextsAsInShortOnes) {
+  // Breaks at the edges of sixteen-byte blocks and in the tail after the last block.
+  std::string text(40, 'x');
+  for (const std::size_t at : {0u, 15u, 16u, 31u, 38u}) text[at] = '\n';
+  const LineTable lines(text);
+  EXPECT_EQ(lines.Starts(), (std::vector<std::uint32_t>{0, 1, 16, 17, 32, 39}));
 }
 
 TEST(LineTable, utf16Columns_countCharactersBeyondTheBasicPlaneTwice) {
