@@ -51,11 +51,11 @@ struct DirectoryName {
   FileIdentity identity;  // of a directory only
 };
 
-// The entries of ListDirectory, in listing order, with their kinds, and the identities of the directories among
-// them. The kind comes from the directory itself where the file system records it, and only
-// directories, links and entries of unknown kind cost a stat (relative to the open directory),
-// so that walking a large tree reads each directory once and stats little else. None when the
-// directory cannot be opened (missing, not a directory, not readable).
+// The entries of ListDirectory, in listing order, with their kinds, and the identities of the
+// directories among them. The kind comes from the directory itself where the file system records
+// it, and only directories, links and entries of unknown kind cost a stat (relative to the open
+// directory), so that walking a large tree reads each directory once and stats little else. None
+// when the directory cannot be opened (missing, not a directory, not readable).
 std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view directory);
 
 }  // namespace veltrane

@@ -102,8 +102,8 @@ TEST(DirectoryListTest, listedBefore_foldsLettersToUpperCaseAndBreaksTiesByBytes
       {"-dash", ".dot"},                // names beginning with "." sort by their bytes too
       {".Z", "0"},                      //
       {".a", ".Z"},                     //
-      {"zeta", "Ãmile"},         // bytes from 0x80 after ASCII, unfolded
-      {"Ãmile", "Ã©mile"}  //
+      {"zeta", "\xC3\x89mile"},         // bytes from 0x80 after ASCII, unfolded
+      {"\xC3\x89mile", "\xC3\xA9mile"}  //
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(ListedBefore(c.first, c.second)) << c.first << " before " << c.second;
@@ -117,7 +117,7 @@ TEST(DirectoryListTest, listedBefore_foldsLettersToUpperCaseAndBreaksTiesByBytes
 TEST(DirectoryListTest, listings_comeInListingOrder) {
   TempDir dir;
   const std::vector<std::string> expected = {
-      ".git", ".hidden.pas", "0",      "AB",    "ABC",  "AbC",   "abc",          "a_b",
+      ".git", ".hidden.pas", "0",      "AB",    "ABC",  "AbC",   "abc",         "a_b",
       "Unit", "unit1",       "Unit10", "Unit2", "zeta", "_zeta", "\xC3\x89mile"};
   // Made in an order of their own, so that no creation order can pass for the listing's.
   for (std::size_t k = 0; k < expected.size(); ++k) {
