@@ -12,12 +12,6 @@ namespace veltrane {
 
 namespace {
 
-EntryKind KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return EntryKind::File;
-  if (S_ISDIR(mode)) return EntryKind::Directory;
-  return EntryKind::Other;
-}
-
 template <typename Entry>
 void SortListing(std::vector<Entry>& entries) {
   std::sort(entries.begin(), entries.end(),
@@ -70,6 +64,16 @@ std::optional<FileIdentity> DirectoryIdentity(std::string_view directory) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
   return FileIdentity{st.st_dev, st.st_ino};
 }
+
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Directory;
+  return EntryKind::Other;
+}
+
+}  // namespace
 
 std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view directory) {
   const std::string path(directory.empty() ? "." : directory);
