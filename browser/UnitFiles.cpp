@@ -17,11 +17,17 @@ namespace veltrane {
 
 namespace {
 
+// The .pas file, else the .pp file, along the first list; else the same along the later one,
+// which may be absent; else the .pas name.
 template <typename Search>
-std::string FindUnitFileBy(std::string_view unitName, const Search& search) {
+std::string FindUnitFileBy(std::string_view unitName, const Search& first, const Search* later) {
   std::string pas = std::string(unitName) + ".pas";
-  if (std::string found = search(pas); !found.empty()) return found;
-  if (std::string found = search(std::string(unitName) + ".pp"); !found.empty()) return found;
+  const std::string pp = std::string(unitName) + ".pp";
+  for (const Search* search : {&first, later}) {
+    if (!search) continue;
+    if (std::string found = (*search)(pas); !found.empty()) return found;
+    if (std::string found = (*search)(pp); !found.empty()) return found;
+  }
   return pas;
 }
 
@@ -91,13 +97,25 @@ std::string LibraryDirectory(std::string_view localLibraries, std::size_t K) {
   return K < directories.size() ? std::move(directories[K]) : std::string();
 }
 
-std::string FindUnitFile(std::string_view unitName, std::string_view searchList) {
-  return FindUnitFileBy(
-      unitName, [searchList](const std::string& name) { return FileSearch(name, searchList); });
+std::string FindUnitFile(std::string_view unitName, std::string_view searchList,
+                         std::string_view laterList) {
+  // One lambda makes both, so that they share a type.
+  const auto along = [](std::string_view list) {
+    return [list](const std::string& name) { return FileSearch(name, list); };
+  };
+  const auto first = along(searchList);
+  const auto later = along(laterList);
+  return FindUnitFileBy(unitName, first, laterList.empty() ? nullptr : &later);
 }
 
-std::string FindUnitFile(std::string_view unitName, const UnitFileIndex& index) {
-  return FindUnitFileBy(unitName, [&index](const std::string& name) { return index.Search(name); });
+std::string FindUnitFile(std::string_view unitName, const UnitFileIndex& index,
+                         const UnitFileIndex* later) {
+  const auto in = [](const UnitFileIndex* searched) {
+    return [searched](const std::string& name) { return searched->Search(name); };
+  };
+  const auto first = in(&index);
+  const auto after = in(later);
+  return FindUnitFileBy(unitName, first, later ? &after : nullptr);
 }
 
 std::string FindPackageSource(int index, const LineList& packageFiles) {

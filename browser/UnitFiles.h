@@ -33,10 +33,14 @@ std::vector<std::string> LibraryDirectories(std::string_view localLibraries);
 // Item K of those; empty when there is no such item.
 std::string LibraryDirectory(std::string_view localLibraries, std::size_t K);
 
-// The unit's file along the search list: its .pas file, else its .pp file, else the .pas name.
-std::string FindUnitFile(std::string_view unitName, std::string_view searchList);
-// The same along the index's list, as its directories were listed.
-std::string FindUnitFile(std::string_view unitName, const UnitFileIndex& index);
+// The unit's file along the search list: its .pas file, else its .pp file; else the same along
+// laterList (directories named after another target, where a unit kept once per target is the
+// wrong one while another is found); else the .pas name.
+std::string FindUnitFile(std::string_view unitName, std::string_view searchList,
+                         std::string_view laterList = {});
+// The same along the indexes' lists, as their directories were listed.
+std::string FindUnitFile(std::string_view unitName, const UnitFileIndex& index,
+                         const UnitFileIndex* later = nullptr);
 
 // The source (.dpk) of the package at index in packageFiles, searched in the current directory,
 // the package file's directory and the library search path; the bare .dpk name when found

@@ -2,8 +2,11 @@
 // Where a used unit's file is, for the navigator and the language server alike: along a first
 // directory, the host's library search path, every directory below the local libraries and every
 // directory below the VCL source, in that order; the unit's .pas file, else its .pp file, the
-// name matched in any letter case. The first search walks the directories and lists them into an
-// index, which the searches after it reuse until the search is cleared.
+// name matched in any letter case. Directories that the walks found named after another target
+// (rtl/win32, lcl/interfaces/qt5) come after all others, .pas and .pp files alike, so that a unit
+// kept once per target is the running system's: rtl/unix/dos.pp, not rtl/emx/dos.pas. The first
+// search walks the directories and lists them into an index, which the searches after it reuse
+// until the search is cleared.
 
 #include <functional>
 #include <string>
@@ -45,11 +48,27 @@ class UnitSearch final {
   const std::string& VclDirs() const { return vclDirs_; }
   const std::string& LocalDirs() const { return localDirs_; }
 
+  // The search lists of the last search: "." for a Current search, the library path and the
+  // walks' directories not named after another target; then those named after one, searched only
+  // when the first list holds neither the unit's .pas nor its .pp file.
+  const std::string& SearchList() const { return index_.SearchList(); }
+  const std::string& LaterSearchList() const { return laterIndex_.SearchList(); }
+
  private:
+  // A walk's directories in two search lists, each in walk order: those not named after another
+  // target, and those named after one.
+  struct Ranked {
+    std::string first;
+    std::string later;
+  };
+
   FirstDirectory first_;
   std::string vclDirs_;
   std::string localDirs_;
-  UnitFileIndex index_;
+  Ranked vclRanked_;
+  Ranked localRanked_;
+  UnitFileIndex index_;       // along SearchList()
+  UnitFileIndex laterIndex_;  // along LaterSearchList()
 };
 
 }  // namespace veltrane

@@ -16,6 +16,12 @@ inline char LowerAscii(char c) {
   return static_cast<char>(c | (upper << 5));
 }
 
+// Only a to z are mapped.
+inline char UpperAscii(char c) {
+  const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+  return static_cast<char>(c & ~(lower << 5));
+}
+
 // Lower-cases eight bytes at once: a byte gets 0x20 added when it lies in 'A'..'Z'. Adding to
 // the low seven bits cannot carry into the next byte, and bytes from 0x80 are left alone.
 inline std::uint64_t LowerAscii8(std::uint64_t x) {

@@ -3,9 +3,33 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 
 namespace veltrane {
+
+namespace {
+
+template <typename Entry>
+void SortListing(std::vector<Entry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return ListedBefore(a.name, b.name); });
+}
+
+}  // namespace
+
+bool ListedBefore(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto ca = static_cast<unsigned char>(UpperAscii(a[k]));
+    const auto cb = static_cast<unsigned char>(UpperAscii(b[k]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
 
 std::vector<DirectoryEntry> ListDirectory(std::string_view directory) {
   std::vector<DirectoryEntry> entries;
@@ -30,6 +54,7 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view directory) {
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);
+  SortListing(entries);
   return entries;
 }
 
@@ -79,6 +104,7 @@ std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view di
     names.push_back(std::move(entry));
   }
   ::closedir(dir);
+  SortListing(names);
   return names;
 }
 

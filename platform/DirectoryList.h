@@ -29,8 +29,13 @@ struct DirectoryEntry {
   FileIdentity identity;     // of what the entry stands for, links followed
 };
 
-// Every entry of the directory but "." and "..", in the order the file system gives them; a
-// directory that does not exist or cannot be read lists nothing.
+// The order of a listing, as the add-in's original platform lists a directory: names compared
+// with a-z folded to A-Z, ties by bytes. Walks and "the first found" follow it, so that neither
+// depends on the order in which this file system happens to give its entries.
+bool ListedBefore(std::string_view a, std::string_view b);
+
+// Every entry of the directory but "." and "..", in listing order; a directory that does not
+// exist or cannot be read lists nothing.
 std::vector<DirectoryEntry> ListDirectory(std::string_view directory);
 
 // The identity of an existing directory, links followed.
@@ -46,11 +51,11 @@ struct DirectoryName {
   FileIdentity identity;  // of a directory only
 };
 
-// The entries of ListDirectory with their kinds, and the identities of the directories among
-// them. The kind comes from the directory itself where the file system records it, and only
-// directories, links and entries of unknown kind cost a stat (relative to the open directory),
-// so that walking a large tree reads each directory once and stats little else. None when the
-// directory cannot be opened (missing, not a directory, not readable).
+// The entries of ListDirectory, in listing order, with their kinds, and the identities of the
+// directories among them. The kind comes from the directory itself where the file system records
+// it, and only directories, links and entries of unknown kind cost a stat (relative to the open
+// directory), so that walking a large tree reads each directory once and stats little else. None
+// when the directory cannot be opened (missing, not a directory, not readable).
 std::optional<std::vector<DirectoryName>> ListDirectoryNames(std::string_view directory);
 
 }  // namespace veltrane

@@ -58,6 +58,17 @@ bool FileExists(std::string_view name) {
   return FindExistingFile(name).has_value();
 }
 
+std::vector<std::string_view> SearchListEntries(std::string_view searchList) {
+  std::vector<std::string_view> entries;
+  while (!searchList.empty()) {
+    const std::size_t semicolon = searchList.find(';');
+    if (semicolon != 0) entries.push_back(searchList.substr(0, semicolon));
+    searchList =
+        semicolon == std::string_view::npos ? std::string_view() : searchList.substr(semicolon + 1);
+  }
+  return entries;
+}
+
 std::string FileSearch(std::string_view name, std::string_view searchList) {
   if (auto found = FindExistingFile(name)) return *found;
   while (!searchList.empty()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane {
 
@@ -21,6 +22,9 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 // counts from the current directory.
 std::optional<std::string> FindExistingFile(std::string_view name);
 bool FileExists(std::string_view name);
+
+// The non-empty entries of a ";"-separated search list, in order.
+std::vector<std::string_view> SearchListEntries(std::string_view searchList);
 
 // The name itself when it exists, else the first non-empty entry of the ";"-separated list
 // joined with the name that exists ("." is the current directory); empty when none does.

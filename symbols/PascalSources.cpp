@@ -10,24 +10,6 @@
 
 namespace veltrane::symbols {
 
-namespace {
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool ListedBefore(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[k]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[k]));
-    if (x != y) return x < y;
-  }
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-}  // namespace
-
 bool IsPascalSourceName(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
@@ -51,14 +33,12 @@ SourceWalk PascalSourcesBelow(std::string_view directory) {
     Pending dir = std::move(pending.back());
     pending.pop_back();
     if (dir.identity && !entered.insert(*dir.identity).second) continue;
+    // Listed in name order already.
     std::optional<std::vector<DirectoryName>> names = ListDirectoryNames(dir.path);
     if (!names) {
       walk.unreadable.push_back(dir.path);
       continue;
     }
-    std::sort(names->begin(), names->end(), [](const DirectoryName& a, const DirectoryName& b) {
-      return ListedBefore(a.name, b.name);
-    });
     std::vector<Pending> below;
     for (const DirectoryName& entry : *names) {
       if (entry.name.front() == '.') continue;

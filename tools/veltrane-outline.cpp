@@ -1,4 +1,5 @@
-// veltrane-outline: prints the outline tree of each file, as the navigator would build it.
+// veltrane-outline: prints the outline tree of each file, as the navigator would build it, or
+// one JSON object a file; files are outlined on several threads and written in the order given.
 //
 // Exit status: 0 when every file was outlined and written, 1 when a file could not be read
 // (each is reported, the others are outlined), 2 on a usage error, 3 when the output could not
@@ -7,16 +8,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "parser/OutlineJson.h"
 #include "parser/OutlineText.h"
 #include "parser/ParserSettings.h"
 #include "parser/UVeltraneParser.h"
 #include "platform/AsciiText.h"
+#include "platform/JsonText.h"
+#include "platform/OrderedJobs.h"
 #include "platform/ScriptedToolkit.h"
 #include "platform/SourceText.h"
 #include "settings/FVeltraneOptions.h"
@@ -47,15 +54,23 @@ struct Options {
   std::vector<Switch> switches;  // in command-line order: the last one for a setting holds
   bool registry = false;
   bool collect = false;
+  bool json = false;
   bool help = false;
+  unsigned jobs = 0;  // 0: one a core
   std::vector<std::string> files;
 };
+
+// The most threads -j takes: far more than any machine's cores, few enough to start.
+constexpr unsigned kMostJobs = 1024;
 
 // Made from the parser's table of its settings, so that it names each one with its default.
 std::string UsageText() {
   std::string text =
-      "usage: veltrane-outline [--registry] [--on NAME]... [--off NAME]... [--collect] FILE...\n"
+      "usage: veltrane-outline [-j [N]] [--json] [--registry] [--on NAME]... [--off NAME]...\n"
+      "                        [--collect] FILE...\n"
       "       veltrane-outline --help\n"
+      "-j N: outline on N threads (1 to 1024; default, and -j alone: one a core)\n"
+      "--json: one JSON object a file and a line instead of the tree text\n"
       "NAME, a setting of the parser, and its default:\n";
   std::size_t width = 0;
   for (const ParserOptionEntry& entry : kParserOptions)
@@ -75,6 +90,18 @@ int Usage() {
   return 2;
 }
 
+bool IsDigits(const char* text) {
+  return *text && std::strspn(text, "0123456789") == std::strlen(text);
+}
+
+// N of "-j N" or "-jN": from 1 to kMostJobs.
+std::optional<unsigned> JobCount(const char* text) {
+  if (!IsDigits(text) || std::strlen(text) > 4) return std::nullopt;
+  const unsigned long n = std::strtoul(text, nullptr, 10);
+  if (n < 1 || n > kMostJobs) return std::nullopt;
+  return static_cast<unsigned>(n);
+}
+
 // Returns false on a usage error.
 bool ParseArguments(int argc, char** argv, Options& options) {
   bool onlyFiles = false;
@@ -88,6 +115,20 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (std::strcmp(arg, "--collect") == 0) {
       options.collect = true;
+    } else if (std::strcmp(arg, "--json") == 0) {
+      options.json = true;
+    } else if (std::strcmp(arg, "-j") == 0) {
+      // A number after it is its count (a file named so is "./8"); without one, one a core.
+      options.jobs = 0;
+      if (k + 1 < argc && IsDigits(argv[k + 1])) {
+        const std::optional<unsigned> n = JobCount(argv[++k]);
+        if (!n) return false;
+        options.jobs = *n;
+      }
+    } else if (std::strncmp(arg, "-j", 2) == 0) {
+      const std::optional<unsigned> n = JobCount(arg + 2);
+      if (!n) return false;
+      options.jobs = *n;
     } else if (std::strcmp(arg, "--registry") == 0) {
       options.registry = true;
     } else if (std::strcmp(arg, "--on") == 0 || std::strcmp(arg, "--off") == 0) {
@@ -124,7 +165,68 @@ bool WriteOut(const std::string& text) {
   return false;
 }
 
-// The file being outlined, for the out-of-memory report: a copy, as the body's locals are gone
+// What outlining one file gave: its text to write, or why it could not be read, or that memory
+// ran out.
+struct Outlined {
+  std::string out;
+  std::string unread;
+  bool outOfMemory = false;
+};
+
+// Storage that one thread reuses from file to file.
+struct Buffers {
+  std::string text;
+  std::vector<std::string_view> lines;
+};
+
+std::string Outline(const std::string& file, const ParserSettings& settings, bool collect,
+                    bool json, Buffers& buffers) {
+  DecodeSourceText(buffers.text);
+  SplitLines(buffers.text, buffers.lines);
+  OutlineTree tree;
+  CollectList collected;
+  ParseLines(LineViews(buffers.lines), nullptr, tree, settings, collect ? &collected : nullptr);
+  std::string out;
+  if (json) {
+    out += "{\"file\":";
+    AppendJsonString(file, out);
+    out += ",\"tree\":";
+    AppendOutlineJson(tree, out);
+    if (collect) {
+      out += ",\"collect\":";
+      AppendCollectJson(collected, out);
+    }
+    out += "}\n";
+  } else {
+    out += "# ";
+    AppendEscapedText(file, out);  // a line break in a name must not start a line of its own
+    out += '\n';
+    AppendOutlineText(tree, out);
+    if (collect) AppendCollectText(collected, out);
+  }
+  return out;
+}
+
+// The file's outline. Beside other files (not alone) a file that ran out of memory, or could not
+// be read for a reason that memory may be behind, gives none, so that it is tried again alone:
+// what is reported does not depend on the thread count.
+std::optional<Outlined> OutlineFile(const std::string& file, const ParserSettings& settings,
+                                    const Options& options, bool alone) {
+  thread_local Buffers buffers;
+  try {
+    if (const veltrane::Status read = ReadFileInto(file, &buffers.text); !read) {
+      if (!alone && read.error().kind == ErrorKind::Unreadable) return std::nullopt;
+      return Outlined{{}, read.error().message, false};
+    }
+    return Outlined{Outline(file, settings, options.collect, options.json, buffers), {}, false};
+  } catch (const std::bad_alloc&) {
+    buffers = {};  // give back what the file took
+    if (!alone) return std::nullopt;
+    return Outlined{{}, {}, true};
+  }
+}
+
+// The file being written, for the out-of-memory report: a copy, as the body's locals are gone
 // by the time the report is written.
 std::string outlining;
 
@@ -146,41 +248,48 @@ int main(int argc, char** argv) try {
   CommandLineSettings settings;
   if (options.registry) {
     LoadStoredSettings(options, toolkit);
+    // The threads read a copy, plain values, not the options' components.
+    for (int k = 0; k < kParserOptionCount; ++k) {
+      const auto option = static_cast<ParserOption>(k);
+      settings.Set(option, VeltraneOptions->IsOn(option));
+    }
   } else {
     for (const Switch& s : options.switches) settings.Set(s.option, s.on);
   }
-  const ParserSettings& parserSettings =
-      VeltraneOptions ? static_cast<const ParserSettings&>(*VeltraneOptions) : settings;
 
+  const unsigned threads =
+      options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   int status = kOutlined;
-  std::string out;
-  std::string text;  // storage reused from file to file
-  std::vector<std::string_view> lines;
-  for (const std::string& file : options.files) {
-    outlining = file;
-    if (const veltrane::Status read = ReadFileInto(file, &text); !read) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "veltrane-outline: cannot read %s\n", read.error().message.c_str());
-      status = kUnreadFile;
-      continue;
-    }
-    DecodeSourceText(text);
-    SplitLines(text, lines);
-    OutlineTree tree;
-    CollectList collect;
-    ParseLines(LineViews(lines), nullptr, tree, parserSettings,
-               options.collect ? &collect : nullptr);
-    out.clear();
-    out += "# ";
-    AppendEscapedText(file, out);  // a line break in a name must not start a line of its own
-    out += '\n';
-    AppendOutlineText(tree, out);
-    if (options.collect) AppendCollectText(collect, out);
-    if (!WriteOut(out)) {
-      status = kOutputFailed;
-      break;
-    }
-  }
+  // Far enough ahead that one large file being outlined holds up no other thread for long (the
+  // Free Pascal sources hold a few of 5 MB among thousands of small ones); what waits is text of
+  // a few kilobytes a file.
+  const std::size_t ahead = 64 * static_cast<std::size_t>(threads);
+  RunInOrder<Outlined>(
+      options.files.size(), threads, ahead,
+      [&](std::size_t k, bool alone) {
+        return OutlineFile(options.files[k], settings, options, alone);
+      },
+      [&](std::size_t k, Outlined& outlined) {
+        outlining = options.files[k];
+        if (outlined.outOfMemory) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "veltrane-outline: out of memory while outlining %s\n",
+                       outlining.c_str());
+          status = kOutOfMemory;
+          return false;
+        }
+        if (!outlined.unread.empty()) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "veltrane-outline: cannot read %s\n", outlined.unread.c_str());
+          status = kUnreadFile;
+          return true;
+        }
+        if (!WriteOut(outlined.out)) {
+          status = kOutputFailed;
+          return false;
+        }
+        return true;
+      });
   // Some file systems report a failed write only when the file is closed.
   if (std::fclose(stdout) != 0 && status != kOutputFailed) {
     std::fprintf(stderr, "veltrane-outline: cannot write the output: %s\n", std::strerror(errno));

@@ -12,8 +12,8 @@
 #include "parser/UVeltraneParser.h"
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
-#include "tests/browser/BrowserFixture.h"
 #include "testing/FpcCorpus.h"
+#include "tests/browser/BrowserFixture.h"
 
 namespace veltrane {
 namespace {
@@ -51,9 +51,8 @@ class FindUsesFileTest : public BrowserFixture {
   // The plain search along the list FindUsesFile searches: a file system lookup in every
   // directory, no index.
   std::string SearchOnDisk(const std::string& caption) {
-    return FindUnitFile(caption, ".;" + GetLibrarySearchPath() + ";" +
-                                     form->FUnitSearch.LocalDirs() + ";" +
-                                     form->FUnitSearch.VclDirs());
+    return FindUnitFile(caption, form->FUnitSearch.SearchList(),
+                        form->FUnitSearch.LaterSearchList());
   }
 
   std::unique_ptr<TVeltraneForm> form;

@@ -66,6 +66,16 @@ TEST(GetDirTreeTest, listsEveryVisibleDirectoryBeforeThoseBelowIt) {
                                       top + "/A/A2", top + "/B", top + "/B/B1", top + "/C"}));
 }
 
+// Walks, and so "the first found" along them, follow the listing order, not the file system's.
+TEST(GetDirTreeTest, subdirectoriesInListingOrder_depthFirst) {
+  TempDir dir;
+  const std::string top = dir / "top";
+  for (const char* sub : {"b", "C/d", "a_x", "A/Z", "A/y", "B2"})
+    fs::create_directories(top + "/" + sub);
+  EXPECT_EQ(GetDirTree(top), top + ";" + top + "/A;" + top + "/A/y;" + top + "/A/Z;" + top +
+                                 "/a_x;" + top + "/b;" + top + "/B2;" + top + "/C;" + top + "/C/d");
+}
+
 TEST(GetDirTreeTest, textsThatNameNoDirectoryWithSubdirectories_giveThemselvesOrNothing) {
   TempDir dir;
   WriteFile(dir / "file.pas", "");

@@ -86,6 +86,58 @@ TEST(DirectoryListTest, listDirectoryNames_givesKindsWithLinksFollowed) {
   EXPECT_TRUE(ListDirectoryNames(dir / "top/Sub").value().empty());
 }
 
+TEST(DirectoryListTest, listedBefore_foldsLettersToUpperCaseAndBreaksTiesByBytes) {
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"alpha", "Beta"},                // letter case does not count
+      {"a", "B"},                       //
+      {"AB", "a_b"},                    // folded to upper case, "_" comes after the letters
+      {"zeta", "_zeta"},                //
+      {"ABC", "AbC"},                   // the same folded: by bytes, capitals first
+      {"AbC", "abc"},                   //
+      {"Unit", "unit1"},                // a prefix first
+      {"Unit10", "Unit2"},              // digits are characters, not numbers
+      {"-dash", ".dot"},                // names beginning with "." sort by their bytes too
+      {".Z", "0"},                      //
+      {".a", ".Z"},                     //
+      {"zeta", "\xC3\x89mile"},         // bytes from 0x80 after ASCII, unfolded
+      {"\xC3\x89mile", "\xC3\xA9mile"}  //
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(ListedBefore(c.first, c.second)) << c.first << " before " << c.second;
+    EXPECT_FALSE(ListedBefore(c.second, c.first)) << c.second << " not before " << c.first;
+  }
+  EXPECT_FALSE(ListedBefore("same", "same"));
+}
+
+// Both listings come out in that order, files and directories together, whatever order the file
+// system keeps.
+TEST(DirectoryListTest, listings_comeInListingOrder) {
+  TempDir dir;
+  const std::vector<std::string> expected = {
+      ".git", ".hidden.pas", "0",      "AB",    "ABC",  "AbC",   "abc",         "a_b",
+      "Unit", "unit1",       "Unit10", "Unit2", "zeta", "_zeta", "\xC3\x89mile"};
+  // Made in an order of their own, so that no creation order can pass for the listing's.
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const std::string& name = expected[(k * 7) % expected.size()];
+    if (name.starts_with('.') || name.starts_with('U')) {
+      std::filesystem::create_directories(dir / ("top/" + name));
+    } else {
+      WriteFile(dir / ("top/" + name), "");
+    }
+  }
+  std::vector<std::string> listed;
+  for (const DirectoryEntry& entry : ListDirectory(dir / "top")) listed.push_back(entry.name);
+  EXPECT_EQ(listed, expected);
+  listed.clear();
+  const auto withKinds = ListDirectoryNames(dir / "top");
+  ASSERT_TRUE(withKinds);
+  for (const DirectoryName& entry : *withKinds) listed.push_back(entry.name);
+  EXPECT_EQ(listed, expected);
+}
+
 TEST(DirectoryListTest, linkToADirectory_hasTheIdentityOfItsTarget) {
   TempDir dir;
   std::filesystem::create_directories(dir / "top/Sub");

@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/AsciiText.h"
 #include "platform/SourceText.h"
 #include "platform/Utf16Text.h"
 #include "testing/Files.h"
+#include "testing/FpcCorpus.h"
 #include "testing/TempDir.h"
 
 namespace veltrane {
@@ -171,18 +176,37 @@ TEST_F(OutlineTool, memoryRefused_reportedAndTheStatusSaysWhere) {
   const std::string a = Write("a.pas", "");
   const std::string big = Write("big.pas", "");
   fs::resize_file(big, 2ull << 30);
-  const ToolRun read = Tool(big + " " + a, {}, limit);
-  EXPECT_EQ(read.status, 1);
-  EXPECT_EQ(read.err, "veltrane-outline: cannot read " + big +
-                          ": File too large to read into memory (2147483648 bytes)\n");
-  EXPECT_EQ(read.out.rfind("# " + a + "\n1. Classes\t1\t0\n", 0), 0u) << read.out;
-
   // Each line takes more memory than its one byte in the file.
   const std::string breaks = Write("line-breaks.pas", std::string(32 << 20, '\n'));
-  const ToolRun outline = Tool(a + " " + breaks + " " + a, {}, limit);
-  EXPECT_EQ(outline.status, 4);
-  EXPECT_EQ(outline.err, "veltrane-outline: out of memory while outlining " + breaks + "\n");
-  EXPECT_EQ(outline.out, Tool(a).out);
+  for (const std::string jobs : {"-j 1 ", "-j 8 "}) {
+    const ToolRun read = Tool(jobs + big + " " + a, {}, limit);
+    EXPECT_EQ(read.status, 1) << jobs;
+    EXPECT_EQ(read.err, "veltrane-outline: cannot read " + big +
+                            ": File too large to read into memory (2147483648 bytes)\n");
+    EXPECT_EQ(read.out.rfind("# " + a + "\n1. Classes\t1\t0\n", 0), 0u) << read.out;
+
+    const ToolRun outline = Tool(jobs + a + " " + breaks + " " + a, {}, limit);
+    EXPECT_EQ(outline.status, 4) << jobs;
+    EXPECT_EQ(outline.err, "veltrane-outline: out of memory while outlining " + breaks + "\n");
+    EXPECT_EQ(outline.out, Tool(a).out) << jobs;
+  }
+}
+
+// Files that fit in memory one at a time but not all at once: those that ran out beside others
+// are outlined again alone, so that the threads change nothing of what is written or reported.
+TEST_F(OutlineTool, filesThatFitOnlyOneAtATime_outlinedAsOnOneThread) {
+#ifdef VELTRANE_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+  const std::string limit = "ulimit -v 524288; ";  // KiB
+  const std::string lines = Write("lines.pas", "unit L;\n" + std::string(10 << 20, '\n'));
+  const std::string four = lines + " " + lines + " " + lines + " " + lines;
+  const ToolRun one = Tool("-j 1 " + four, {}, limit);
+  EXPECT_EQ(one.status, 0) << one.err;
+  const ToolRun threads = Tool("-j 4 " + four, {}, limit);
+  EXPECT_EQ(threads.status, 0);
+  EXPECT_EQ(threads.err, "");
+  EXPECT_TRUE(threads.out == one.out) << "the outputs differ";
 }
 
 TEST_F(OutlineTool, unwritableOutput_reportedOnceWithStatus3) {
@@ -196,6 +220,131 @@ TEST_F(OutlineTool, unwritableOutput_reportedOnceWithStatus3) {
     EXPECT_EQ(run.status, 3) << c.out;
     EXPECT_EQ(run.err, std::string("veltrane-outline: cannot write the output: ") + c.why + "\n");
   }
+  // Many files on many threads: still one report, and the run stops.
+  std::string many;
+  for (int k = 0; k < 200; ++k) many += " " + a;
+  for (const auto& c : cases) {
+    const ToolRun run = Tool("-j 8" + many, c.out);
+    EXPECT_EQ(run.status, 3) << c.out;
+    EXPECT_EQ(run.err, std::string("veltrane-outline: cannot write the output: ") + c.why + "\n");
+  }
+}
+
+// Every 20th file of the Free Pascal sources, with files that cannot be read among them.
+std::vector<std::string> ManyFiles(const fs::path& dir) {
+  std::vector<std::string> files;
+  const std::vector<std::string> corpus = corpus::PascalFiles();
+  for (std::size_t k = 0; k < corpus.size(); k += 20) files.push_back(corpus[k]);
+  if (files.size() > 100) {
+    files.insert(files.begin() + 50, (dir / "missing.pas").string());
+    files.insert(files.begin() + 90, dir.string());
+  }
+  return files;
+}
+
+std::string Joined(const std::vector<std::string>& files) {
+  std::string text;
+  for (const std::string& file : files) text += " '" + file + "'";
+  return text;
+}
+
+// The order of the output is the order of the files, whatever the number of threads.
+TEST_F(OutlineTool, manyFiles_sameOutputOnOneThreadAndOnMany) {
+  const std::vector<std::string> files = ManyFiles(dir_);
+  if (files.size() < 100) GTEST_SKIP() << "the Free Pascal sources are not installed";
+  for (const std::string format : {"", "--json --collect "}) {
+    const ToolRun one = Tool("-j 1 " + format + Joined(files));
+    EXPECT_EQ(one.status, 1) << format;
+    EXPECT_EQ(one.err, "veltrane-outline: cannot read " + files[50] +
+                           ": No such file or directory\n"
+                           "veltrane-outline: cannot read " +
+                           files[90] + ": Is a directory\n");
+    EXPECT_GT(one.out.size(), 100000u) << format;
+    for (const std::string jobs : {"-j 8 ", "-j2 ", ""}) {
+      const ToolRun many = Tool(jobs + format + Joined(files));
+      EXPECT_EQ(many.status, one.status) << jobs << format;
+      EXPECT_EQ(many.err, one.err) << jobs << format;
+      EXPECT_TRUE(many.out == one.out) << jobs << format << ": the outputs differ";
+    }
+  }
+}
+
+// The tree text again, from a file's JSON object.
+void AppendNodeText(const nlohmann::json& node, int depth, std::string& out) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  AppendEscapedText(node.at("caption").get<std::string>(), out);
+  out += '\t';
+  out += std::to_string(node.at("image").get<int>());
+  out += '\t';
+  out += std::to_string(node.at("data").get<int>());
+  if (node.at("expanded").get<bool>()) out += "\texpanded";
+  out += '\n';
+  for (const nlohmann::json& child : node.at("children")) AppendNodeText(child, depth + 1, out);
+}
+
+TEST_F(OutlineTool, json_oneObjectAFileAndALine) {
+  const std::string a = Write("a.pas", kUnit);
+  const ToolRun run = Tool("--json --collect " + a);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto node = [](const std::string& caption, int image, int data, bool expanded,
+                       const std::string& children) {
+    return "{\"caption\":\"" + caption + "\",\"image\":" + std::to_string(image) +
+           ",\"data\":" + std::to_string(data) + ",\"expanded\":" + (expanded ? "true" : "false") +
+           ",\"children\":[" + children + "]}";
+  };
+  EXPECT_EQ(
+      run.out,
+      "{\"file\":\"" + a + "\",\"tree\":[" +
+          node("1. Classes", 1, 0, false,
+               node("TDemo = class(TObject)", 1, 3, true,
+                    node("Run(const\\tPath: string);", 3, 8, false, ""))) +
+          "," +
+          node("2. Interface", 9, 1, false,
+               node("type", 9, 2, false, "") + "," +
+                   node("TDemo = class(TObject)", 1, 3, false, node("public", 13, 4, false, ""))) +
+          "," + node("3. Implementation", 2, 7, false, "") + "," +
+          node("4. Procedures", 3, 7, false,
+               node("TDemo.Run(const\\tPath: string);", 3, 8, false, "")) +
+          "," +
+          node("5. Functions", 4, 7, false, node("Helper\\\\Odd: Integer;", 4, 11, false, "")) +
+          "],\"collect\":[8,11]}\n");
+}
+
+// Over real sources the objects hold the very trees that the text shows.
+TEST_F(OutlineTool, json_holdsTheTreesOfTheText) {
+  std::vector<std::string> files = ManyFiles(dir_);
+  if (files.size() < 100) GTEST_SKIP() << "the Free Pascal sources are not installed";
+  files.erase(files.begin() + 90);
+  files.erase(files.begin() + 50);
+  const ToolRun text = Tool("--on CBShowScope" + Joined(files));
+  const ToolRun json = Tool("--on CBShowScope --json" + Joined(files));
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::string again;
+  std::size_t objects = 0;
+  std::istringstream lines(json.out);
+  for (std::string line; std::getline(lines, line); ++objects) {
+    const nlohmann::json object = nlohmann::json::parse(line);
+    again += "# " + object.at("file").get<std::string>() + "\n";
+    for (const nlohmann::json& root : object.at("tree")) AppendNodeText(root, 0, again);
+  }
+  EXPECT_EQ(objects, files.size());
+  EXPECT_TRUE(again == text.out) << "the trees differ";
+}
+
+// Names that are no text of their own come out as valid JSON all the same.
+TEST_F(OutlineTool, json_oddNamesStayValid) {
+  const std::string odd = Write("odd\n\"\\\t\x01.pas", "");
+  const std::string latin = Write("caf\xE9.pas", "");
+  const ToolRun run = Tool("--json '" + odd + "' '" + latin + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string first;
+  std::string second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_NE(first.find("odd\\n\\\"\\\\\\t\\u0001.pas\""), std::string::npos) << first;
+  EXPECT_EQ(nlohmann::json::parse(first).at("file"), odd);
+  EXPECT_EQ(nlohmann::json::parse(second).at("file"), dir_.string() + "/caf\xC3\xA9.pas");
 }
 
 // The header escapes a name as the captions are escaped, so no name reads as a node.
@@ -216,7 +365,8 @@ TEST_F(OutlineTool, badUsage_printsUsageAndExits2) {
   const std::string a = Write("a.pas", "");
   for (const std::string& args :
        {std::string("--on NoSuchSetting ") + a, std::string("--frobnicate ") + a,
-        std::string("--off"), std::string("--collect")}) {
+        std::string("--off"), std::string("--collect"), "-j 0 " + a, "-j 1025 " + a, "-j99999 " + a,
+        "-jx " + a, std::string("-j")}) {
     const ToolRun run = Tool(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;
