@@ -1,6 +1,6 @@
 #include "symbols/PascalSources.h"
 
-#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 
