@@ -10,6 +10,8 @@
 namespace veltrane::corpus {
 
 inline constexpr const char* kRoot = "/usr/share/fpcsrc/3.2.2";
+// The Lazarus sources (Debian package lazarus-src-2.2).
+inline constexpr const char* kLazarusRoot = "/usr/lib/lazarus/2.2.6";
 
 inline bool IsPascalSource(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
@@ -19,12 +21,12 @@ inline bool IsPascalSource(const std::filesystem::path& path) {
          ext == ".inc";
 }
 
-// Every Pascal source below the corpus root, sorted by path.
-inline std::vector<std::string> PascalFiles() {
+// Every Pascal source below root, sorted by path.
+inline std::vector<std::string> PascalFiles(const char* root = kRoot) {
   namespace fs = std::filesystem;
   std::vector<std::string> files;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(kRoot, ec);
+  for (auto it = fs::recursive_directory_iterator(root, ec);
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec) && IsPascalSource(it->path())) files.push_back(it->path().string());
   }
