@@ -56,4 +56,21 @@ void AppendLineRange(std::int32_t line, std::uint32_t endCharacter, std::string&
   out.append("}}");
 }
 
+void AppendRange(std::uint32_t startLine, std::uint32_t startCharacter, std::uint32_t endLine,
+                 std::uint32_t endCharacter, std::string& out) {
+  out.append("{\"start\":{\"line\":");
+  AppendNumber(startLine, out);
+  out.append(",\"character\":");
+  AppendNumber(startCharacter, out);
+  out.append("},\"end\":{\"line\":");
+  AppendNumber(endLine, out);
+  out.append(",\"character\":");
+  AppendNumber(endCharacter, out);
+  out.append("}}");
+}
+
+void AppendUnsigned(std::uint64_t value, std::string& out) {
+  AppendNumber(value, out);
+}
+
 }  // namespace veltrane::lsp

@@ -14,4 +14,10 @@ void AppendJsonString(std::string_view text, std::string& out);
 // {"start":{"line":L,"character":0},"end":{"line":L,"character":endCharacter}}: a whole line.
 void AppendLineRange(std::int32_t line, std::uint32_t endCharacter, std::string& out);
 
+// {"start":{"line":L,"character":C},"end":{"line":L2,"character":C2}}.
+void AppendRange(std::uint32_t startLine, std::uint32_t startCharacter, std::uint32_t endLine,
+                 std::uint32_t endCharacter, std::string& out);
+
+void AppendUnsigned(std::uint64_t value, std::string& out);
+
 }  // namespace veltrane::lsp

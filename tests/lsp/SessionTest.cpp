@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/lsp/LspSession.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tests/lsp/LspSession.h"
 
 namespace veltrane::test {
 namespace {
@@ -82,7 +82,7 @@ class LspSessionTest : public ::testing::Test {
 
 TEST_F(LspSessionTest, documentSymbol_isTheOutlineWithoutPlaceholders) {
   const std::string main = Write("ws/main.pas", kMain);
-  session_.Start(Root(), {{"CBShowScope", true}});
+  session_.Start(Root(), {{"CBShowScope", true}, {"documentSymbols", "navigator"}});
   EXPECT_EQ(Printed(session_.Request("textDocument/documentSymbol",
                                      {{"textDocument", TextDocument(main)}})),
             "1. Classes 3 0:10\n"
@@ -110,7 +110,7 @@ TEST_F(LspSessionTest, documentSymbol_isTheOutlineWithoutPlaceholders) {
 // The open buffer is the document's text until it is closed; then the file is again.
 TEST_F(LspSessionTest, documentSymbol_readsTheOpenBufferElseTheFile) {
   const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure OnDisk;\n");
-  session_.Start(Root(), {{"CBHideMethodKind", false}});
+  session_.Start(Root(), {{"CBHideMethodKind", false}, {"documentSymbols", "navigator"}});
   const auto outline = [&] {
     return Printed(
         session_.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(unit)}}));
@@ -172,7 +172,7 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   };
   for (const Case& c : cases) {
     LspSession session;
-    session.Start(Root(), {{"maxDocumentSymbols", c.limit}});
+    session.Start(Root(), {{"maxDocumentSymbols", c.limit}, {"documentSymbols", "navigator"}});
     const std::vector<json> sent = session.Raw(json{
         {"jsonrpc", "2.0"},
         {"id", 9},
@@ -200,7 +200,7 @@ TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
     bytes += '\0';
   }
   const std::string unit = Write("ws/w.pas", bytes);
-  session_.Start(Root());
+  session_.Start(Root(), {{"documentSymbols", "navigator"}});
   EXPECT_NE(Printed(session_.Request("textDocument/documentSymbol",
                                      {{"textDocument", TextDocument(unit)}}))
                 .find("Gr\xC3\xBC\xC3\x9F"
@@ -311,6 +311,7 @@ TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
          {{"CBHideMethodKind", "no"},
           {"libraryPath", 3},
           {"colour", 1},
+          {"documentSymbols", "navigator"},
           {"maxDocumentSymbols", 0}}}}}}.dump());
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(sent[0]["params"]["message"],
