@@ -118,8 +118,9 @@ class Folder final {
         inAsm_ = word == Word::kAsm;
         return;
       case Word::kEnd:
-        // Of a repeat left open by text that does not parse, the end closes what is inside.
-        if (!open_.empty() && open_.back().word != Word::kRepeat) {
+        // A repeat that meets an end was left open by text that does not parse.
+        while (!open_.empty() && open_.back().word == Word::kRepeat) open_.pop_back();
+        if (!open_.empty()) {
           FoldBefore(open_.back().line, Line(token.offset));
           open_.pop_back();
         }
@@ -143,7 +144,8 @@ class Folder final {
     const std::uint32_t first = Line(token.offset);
     if (!text.starts_with("//")) {
       EndCommentRun();
-      Fold(first, Line(token.End() - 1), FoldKind::kComment);
+      if (const std::uint32_t last = Line(token.End() - 1); last >= first + 2)
+        Fold(first, last, FoldKind::kComment);
       return;
     }
     const std::uint32_t lineStart = lines_->LineStart(first);

@@ -191,6 +191,48 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   }
 }
 
+// By default the symbols are the declarations' tree, and folds are offered; documentSymbols
+// chooses the tree, and a value it does not know leaves the default with a warning.
+TEST_F(LspSessionTest, declarationsTreeAndFolds_byDefault) {
+  const std::string main = Write("ws/main.pas", kMain);
+  const json initialized =
+      session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(Root())},
+                                      {"capabilities", json::object()},
+                                      {"initializationOptions", {{"documentSymbols", "flat"}}}});
+  EXPECT_EQ(initialized["result"]["capabilities"]["foldingRangeProvider"], true);
+  const json symbols =
+      session_.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(main)}});
+  std::string names;
+  const auto walk = [&](auto&& self, const json& list, int depth) -> void {
+    for (const json& symbol : list) {
+      names += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+               symbol["name"].get<std::string>() + "\n";
+      if (symbol.contains("children")) self(self, symbol["children"], depth + 1);
+    }
+  };
+  walk(walk, symbols["result"], 0);
+  EXPECT_EQ(names,
+            "Main\n  interface\n    uses\n      Helper\n      SysUtils\n    TShape\n      Draw\n"
+            "    Area\n  implementation\n    uses\n      Other\n      Missing\n    TShape.Draw\n"
+            "    Area\n");
+  EXPECT_EQ(session_.Request("textDocument/foldingRange",
+                             {{"textDocument", TextDocument(main)}})["result"],
+            json::parse(R"([{"startLine":2,"endLine":3,"kind":"imports"},
+                            {"startLine":5,"endLine":7},{"startLine":12,"endLine":13},
+                            {"startLine":15,"endLine":16}])"));
+
+  LspSession other;
+  const std::vector<json> sent =
+      other.Raw(json{{"jsonrpc", "2.0"},
+                     {"id", 1},
+                     {"method", "initialize"},
+                     {"params", {{"initializationOptions", {{"documentSymbols", "flat"}}}}}}
+                    .dump());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "setting documentSymbols must be \"declarations\" or \"navigator\" and is ignored");
+}
+
 // A file in UTF-16 reads as its text, for its outline and for the index.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
   std::string bytes = "\xFF\xFE";
