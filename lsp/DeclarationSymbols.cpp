@@ -297,7 +297,9 @@ class Tree final {
   std::int32_t module_ = -1;
 };
 
-// Offsets of the document's text as the protocol's positions.
+// Offsets of the document's text as the protocol's positions. Offsets come mostly in the order
+// of the text, a few lines apart: the line of the last one is looked at first, and the columns
+// of a line are counted on from the last offset on it.
 class Positions final {
  public:
   Positions(const FileSymbols& file, std::string_view text, ColumnUnit unit)
@@ -310,29 +312,55 @@ class Positions final {
     }
   }
 
-  void AppendRange(Span span, std::string& out) const {
+  void AppendRange(Span span, std::string& out) {
     const auto [startLine, startCharacter] = At(span.start);
     const auto [endLine, endCharacter] = At(span.end);
     lsp::AppendRange(startLine, startCharacter, endLine, endCharacter, out);
   }
 
  private:
-  std::pair<std::uint32_t, std::uint32_t> At(std::uint32_t offset) const {
+  std::uint32_t LineOf(std::uint32_t offset) {
+    const std::vector<std::uint32_t>& starts = lines_->Starts();
+    const auto count = static_cast<std::uint32_t>(starts.size());
+    // A few lines on from the last, else a search.
+    for (std::uint32_t line = line_; line < count && line < line_ + 4 && starts[line] <= offset;
+         ++line) {
+      if (line + 1 == count || offset < starts[line + 1]) return line;
+    }
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    return static_cast<std::uint32_t>(after - starts.begin() - 1);
+  }
+
+  std::pair<std::uint32_t, std::uint32_t> At(std::uint32_t offset) {
     offset = std::min(offset, static_cast<std::uint32_t>(text_.size()));
-    const symbols::TextPosition position = lines_->Position(offset);
-    if (unit_ == ColumnUnit::kUtf8) return {position.line, position.column};
-    return {position.line, symbols::Utf16Column(text_, offset - position.column, offset)};
+    const std::uint32_t line = LineOf(offset);
+    const std::uint32_t lineStart = lines_->LineStart(line);
+    if (unit_ == ColumnUnit::kUtf8) {
+      line_ = line;
+      return {line, offset - lineStart};
+    }
+    if (line != line_ || offset < counted_) {
+      counted_ = lineStart;
+      units_ = 0;
+    }
+    units_ += symbols::Utf16Column(text_, counted_, offset);
+    counted_ = offset;
+    line_ = line;
+    return {line, units_};
   }
 
   std::string_view text_;
   ColumnUnit unit_;
   symbols::LineTable own_;
   const symbols::LineTable* lines_ = nullptr;
+  std::uint32_t line_ = 0;
+  std::uint32_t counted_ = 0;  // the offset on line_ up to which units_ counts
+  std::uint32_t units_ = 0;
 };
 
 class Writer final {
  public:
-  Writer(const FileSymbols& file, const Tree& tree, const Positions& positions, std::string& out)
+  Writer(const FileSymbols& file, const Tree& tree, Positions& positions, std::string& out)
       : file_(file), tree_(tree), positions_(positions), out_(out) {}
 
   // Levels above lastLevel whole, lastLevel up to lastCount symbols, none below.
@@ -456,7 +484,7 @@ class Writer final {
 
   const FileSymbols& file_;
   const Tree& tree_;
-  const Positions& positions_;
+  Positions& positions_;
   std::string& out_;
   std::string scratch_;
 };
@@ -470,9 +498,13 @@ std::size_t AppendDeclarationSymbols(const FileSymbols& file, std::string_view t
                                      std::size_t limit, ColumnUnit unit, std::string& out) {
   const Tree tree(file, text);
   std::vector<std::size_t> levels;
+  std::size_t textBytes = 0;  // about what names and details take
   for (const Node& node : tree.Nodes()) {
     if (levels.size() <= node.level) levels.resize(node.level + 1);
     ++levels[node.level];
+    if (node.what != What::kSymbol) continue;
+    const Symbol& s = file.symbols[node.item];
+    textBytes += s.name.length + s.qualifier.length + s.heading.length;
   }
   const std::size_t total = tree.Nodes().size();
   std::size_t lastLevel = levels.size();
@@ -487,9 +519,9 @@ std::size_t AppendDeclarationSymbols(const FileSymbols& file, std::string_view t
     kept += levels[k];
   }
   kept = std::min(total, limit);
-  // Room for most of it at once: a large answer grown by doubling would be held twice over.
-  out.reserve(out.size() + kept * kSymbolBytes + 2);
-  const Positions positions(file, text, unit);
+  // Room for it all at once: a large answer grown by doubling would be held twice over.
+  if (total > 0) out.reserve(out.size() + kept * kSymbolBytes + textBytes / total * kept + 2);
+  Positions positions(file, text, unit);
   Writer(file, tree, positions, out).Write(lastLevel, lastCount);
   return total;
 }
