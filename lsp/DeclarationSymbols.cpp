@@ -489,8 +489,8 @@ class Writer final {
   std::string scratch_;
 };
 
-// The JSON of a symbol besides its texts takes fewer bytes than this, numbers at their longest.
-constexpr std::size_t kSymbolBytes = 200;
+// About what the JSON of a symbol takes besides its texts.
+constexpr std::size_t kSymbolBytes = 256;
 
 }  // namespace
 
