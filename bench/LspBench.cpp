@@ -124,9 +124,9 @@ void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
   state.counters["response_bytes"] = static_cast<double>(session->Out().size());
 }
 
-BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LspDocumentSymbol_sharepoint_navigator)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LspFoldingRange_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspDocumentSymbol_sharepoint_navigator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspFoldingRange_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspIndex_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspWorkspaceSymbol_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
 

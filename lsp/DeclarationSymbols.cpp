@@ -1,6 +1,7 @@
 #include "lsp/DeclarationSymbols.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -297,9 +298,9 @@ class Tree final {
   std::int32_t module_ = -1;
 };
 
-// Offsets of the document's text as the protocol's positions. Offsets come mostly in the order
-// of the text, a few lines apart: the line of the last one is looked at first, and the columns
-// of a line are counted on from the last offset on it.
+// Offsets of the document's text as the protocol's positions. Symbols come in the order of the
+// text, their names mostly on the line where they start: each line is looked for from the line
+// of the last start, and the columns on that line are counted on from the last offset counted.
 class Positions final {
  public:
   Positions(const FileSymbols& file, std::string_view text, ColumnUnit unit)
@@ -312,17 +313,32 @@ class Positions final {
     }
   }
 
-  void AppendRange(Span span, std::string& out) {
-    const auto [startLine, startCharacter] = At(span.start);
-    const auto [endLine, endCharacter] = At(span.end);
-    lsp::AppendRange(startLine, startCharacter, endLine, endCharacter, out);
+  // Writes ,"range":...,"selectionRange":... at at, which has room for kRangesBytes.
+  static constexpr std::size_t kRangesBytes = 40 + 2 * kMaxRangeBytes;
+  char* WriteRanges(char* at, Span range, Span name) {
+    const Place start = Start(range.start);
+    const Place nameStart = At(name.start);
+    const Place nameEnd = At(name.end);
+    const Place end = At(range.end);
+    const auto put = [&at](std::string_view piece) {
+      for (const char c : piece) *at++ = c;
+    };
+    put(",\"range\":");
+    at = WriteRange(at, start.line, start.character, end.line, end.character);
+    put(",\"selectionRange\":");
+    return WriteRange(at, nameStart.line, nameStart.character, nameEnd.line, nameEnd.character);
   }
 
  private:
-  std::uint32_t LineOf(std::uint32_t offset) {
+  struct Place {
+    std::uint32_t line;
+    std::uint32_t character;
+  };
+
+  std::uint32_t LineOf(std::uint32_t offset) const {
     const std::vector<std::uint32_t>& starts = lines_->Starts();
     const auto count = static_cast<std::uint32_t>(starts.size());
-    // A few lines on from the last, else a search.
+    // A few lines on from the last start, else a search.
     for (std::uint32_t line = line_; line < count && line < line_ + 4 && starts[line] <= offset;
          ++line) {
       if (line + 1 == count || offset < starts[line + 1]) return line;
@@ -331,21 +347,27 @@ class Positions final {
     return static_cast<std::uint32_t>(after - starts.begin() - 1);
   }
 
-  std::pair<std::uint32_t, std::uint32_t> At(std::uint32_t offset) {
+  // A symbol's start: its line is where the next offsets are looked for and counted on.
+  Place Start(std::uint32_t offset) {
+    offset = std::min(offset, static_cast<std::uint32_t>(text_.size()));
+    const std::uint32_t line = LineOf(offset);
+    if (line != line_ || offset < counted_) {
+      line_ = line;
+      counted_ = lines_->LineStart(line);
+      units_ = 0;
+    }
+    return At(offset);
+  }
+
+  Place At(std::uint32_t offset) {
     offset = std::min(offset, static_cast<std::uint32_t>(text_.size()));
     const std::uint32_t line = LineOf(offset);
     const std::uint32_t lineStart = lines_->LineStart(line);
-    if (unit_ == ColumnUnit::kUtf8) {
-      line_ = line;
-      return {line, offset - lineStart};
-    }
-    if (line != line_ || offset < counted_) {
-      counted_ = lineStart;
-      units_ = 0;
-    }
+    if (unit_ == ColumnUnit::kUtf8) return {line, offset - lineStart};
+    if (line != line_ || offset < counted_)
+      return {line, symbols::Utf16Column(text_, lineStart, offset)};
     units_ += symbols::Utf16Column(text_, counted_, offset);
     counted_ = offset;
-    line_ = line;
     return {line, units_};
   }
 
@@ -353,7 +375,7 @@ class Positions final {
   ColumnUnit unit_;
   symbols::LineTable own_;
   const symbols::LineTable* lines_ = nullptr;
-  std::uint32_t line_ = 0;
+  std::uint32_t line_ = 0;     // of the last start
   std::uint32_t counted_ = 0;  // the offset on line_ up to which units_ counts
   std::uint32_t units_ = 0;
 };
@@ -415,12 +437,13 @@ class Writer final {
       out_.append(",\"detail\":");
       AppendJsonString(detail, out_);
     }
-    out_.append(",\"kind\":");
-    AppendUnsigned(static_cast<std::uint64_t>(Kind(node)), out_);
-    out_.append(",\"range\":");
-    positions_.AppendRange(node.range, out_);
-    out_.append(",\"selectionRange\":");
-    positions_.AppendRange(node.name, out_);
+    // The rest in one piece: answers hold tens of thousands of symbols.
+    char text[16 + Positions::kRangesBytes];
+    char* at = text;
+    for (const char c : std::string_view(",\"kind\":")) *at++ = c;
+    at = std::to_chars(at, at + 4, Kind(node)).ptr;
+    at = positions_.WriteRanges(at, node.range, node.name);
+    out_.append(text, at);
   }
 
   int Kind(const Node& node) const {

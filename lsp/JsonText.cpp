@@ -68,11 +68,8 @@ void AppendLineRange(std::int32_t line, std::uint32_t endCharacter, std::string&
   out.append("}}");
 }
 
-void AppendRange(std::uint32_t startLine, std::uint32_t startCharacter, std::uint32_t endLine,
-                 std::uint32_t endCharacter, std::string& out) {
-  // Written in one piece: answers hold tens of thousands of ranges.
-  char text[128];
-  char* at = text;
+char* WriteRange(char* at, std::uint32_t startLine, std::uint32_t startCharacter,
+                 std::uint32_t endLine, std::uint32_t endCharacter) {
   const auto put = [&at](std::string_view piece) {
     for (const char c : piece) *at++ = c;
   };
@@ -86,7 +83,13 @@ void AppendRange(std::uint32_t startLine, std::uint32_t startCharacter, std::uin
   put(",\"character\":");
   number(endCharacter);
   put("}}");
-  out.append(text, static_cast<std::size_t>(at - text));
+  return at;
+}
+
+void AppendRange(std::uint32_t startLine, std::uint32_t startCharacter, std::uint32_t endLine,
+                 std::uint32_t endCharacter, std::string& out) {
+  char text[kMaxRangeBytes];
+  out.append(text, WriteRange(text, startLine, startCharacter, endLine, endCharacter));
 }
 
 void AppendUnsigned(std::uint64_t value, std::string& out) {
