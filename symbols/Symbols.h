@@ -141,7 +141,8 @@ struct SourceFile {
   std::int32_t includedFrom = -1;   // the file holding the directive
   std::uint32_t includeOffset = 0;  // of the directive in that file
   IncludeStatus status = IncludeStatus::kScanned;
-  LineTable lines;  // of a file that was read
+  LineTable lines;   // of a file that was read
+  std::string mode;  // the name of its first {$MODE} directive as written; empty without one
 };
 
 struct FileSymbols {
