@@ -1,0 +1,70 @@
+#pragma once
+// A workspace of a few units written as strings, as the resolver reads units: a unit is the
+// file whose name without its extension is the unit's name in any letter case.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AsciiText.h"
+#include "symbols/ScanDeclarations.h"
+#include "symbols/UnitSource.h"
+
+namespace veltrane::symbols::testing {
+
+class FakeUnits final : public UnitSource {
+ public:
+  struct File {
+    std::string path;
+    std::string text;
+  };
+  explicit FakeUnits(std::vector<File> files) {
+    for (File& f : files) texts_[f.path] = std::make_shared<const std::string>(std::move(f.text));
+  }
+
+  std::vector<std::string> UnitFiles(std::string_view unitName) override {
+    std::vector<std::string> found;
+    const std::string wanted = LowerAsciiText(unitName);
+    for (const auto& [path, text] : texts_) {
+      const std::string name = LowerAsciiText(path.substr(0, path.rfind('.')));
+      if (name == wanted || name.ends_with("/" + wanted)) found.push_back(path);
+    }
+    return found;
+  }
+  std::shared_ptr<const FileSymbols> SymbolsOf(const std::string& path) override {
+    std::lock_guard lock(mutex_);
+    const auto it = texts_.find(path);
+    if (it == texts_.end() || path.ends_with(".inc")) return nullptr;
+    auto& scanned = symbols_[path];
+    if (!scanned) scanned = std::make_shared<const FileSymbols>(ScanDeclarations(*it->second, path));
+    return scanned;
+  }
+  std::shared_ptr<const std::string> TextOf(const std::string& path) override {
+    std::lock_guard lock(mutex_);
+    const auto it = texts_.find(path);
+    return it == texts_.end() ? nullptr : it->second;
+  }
+  std::vector<std::string> UnitNames() override {
+    std::vector<std::string> names;
+    for (const auto& [path, text] : texts_) {
+      if (!path.ends_with(".inc")) names.push_back(path.substr(0, path.rfind('.')));
+    }
+    return names;
+  }
+  // Replaces a file's text, as an edit does.
+  void Set(const std::string& path, std::string text) {
+    std::lock_guard lock(mutex_);
+    texts_[path] = std::make_shared<const std::string>(std::move(text));
+    symbols_.erase(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const std::string>> texts_;
+  std::map<std::string, std::shared_ptr<const FileSymbols>> symbols_;
+};
+
+}  // namespace veltrane::symbols::testing
