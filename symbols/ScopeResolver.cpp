@@ -70,6 +70,19 @@ std::vector<DeclarationRef> ScopeResolver::Resolve(const std::string& path, std:
   return work.ResolveToken(*doc, static_cast<std::size_t>(k));
 }
 
+std::optional<DeclarationRef> ScopeResolver::NamedAt(const std::string& path,
+                                                     std::uint32_t offset) {
+  Work work(*this);
+  auto doc = work.Open(path);
+  if (!doc) return std::nullopt;
+  const std::int64_t k = doc->tokens->At(offset);
+  if (k < 0) return std::nullopt;
+  const std::int32_t named =
+      doc->lookup->NameAt(doc->fileIndex, (*doc->tokens)[static_cast<std::size_t>(k)].offset);
+  if (named < 0) return std::nullopt;
+  return DeclarationRef{doc->unitPath, static_cast<std::uint32_t>(named)};
+}
+
 std::vector<DeclarationRef> ScopeResolver::Implementation(const DeclarationRef& ref) {
   Work work(*this);
   std::vector<DeclarationRef> bodies = work.BodiesOf(ref);

@@ -74,6 +74,10 @@ class ScopeResolver {
   // unit name; none when it is no name, or one found nowhere.
   std::vector<DeclarationRef> Resolve(const std::string& path, std::uint32_t offset);
 
+  // The declaration whose own name is written at offset (a body as itself, where Resolve
+  // gives its declaration); none elsewhere.
+  std::optional<DeclarationRef> NamedAt(const std::string& path, std::uint32_t offset);
+
   // A routine's body from its declaration (a method's in its class, an interface routine's),
   // and the declaration from the body; overloads told apart by their parameters.
   std::vector<DeclarationRef> Implementation(const DeclarationRef& ref);

@@ -50,7 +50,8 @@ class FakeUnits final : public UnitSource {
   std::vector<std::string> UnitNames() override {
     std::vector<std::string> names;
     for (const auto& [path, text] : texts_) {
-      if (!path.ends_with(".inc")) names.push_back(path.substr(0, path.rfind('.')));
+      const std::string name = path.substr(path.rfind('/') + 1);
+      if (!path.ends_with(".inc")) names.push_back(name.substr(0, name.rfind('.')));
     }
     return names;
   }
