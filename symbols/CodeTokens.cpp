@@ -99,6 +99,11 @@ Chain ChainEndingAt(const CodeTokens& tokens, std::size_t last) {
   return chain;
 }
 
+std::size_t SkipAsm(const CodeTokens& tokens, std::size_t k) {
+  while (k + 1 < tokens.size() && !tokens[k].Is(Word::kEnd)) ++k;
+  return k;
+}
+
 std::vector<WithStatement> WithStatements(const CodeTokens& tokens) {
   std::vector<WithStatement> withs;
   const std::size_t n = tokens.size();

@@ -60,6 +60,10 @@ struct WithStatement {
   std::size_t bodyLast = 0;
 };
 
+// The "end" of the asm block whose "asm" is at k (the last token when it has none): its
+// registers and instructions are no Pascal names.
+std::size_t SkipAsm(const CodeTokens& tokens, std::size_t k);
+
 // Every with statement of the tokens, in text order.
 std::vector<WithStatement> WithStatements(const CodeTokens& tokens);
 

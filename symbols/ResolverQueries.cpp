@@ -72,6 +72,7 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
     const CodeTokens& tokens = *doc->tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const Token& t = tokens[i];
+      if (t.Is(Word::kAsm)) i = SkipAsm(tokens, i);
       if (!IsNameToken(t) || !SameFolded(tokens.TextOf(t), folded)) continue;
       const auto found = work.ResolveToken(*doc, i);
       if (std::find(found.begin(), found.end(), target) == found.end()) continue;

@@ -36,6 +36,9 @@ struct Document {
   std::uint16_t fileIndex = 0;
   std::optional<CodeTokens> tokens;
   std::optional<std::vector<WithStatement>> withs;
+  std::optional<std::vector<std::pair<std::size_t, std::size_t>>> asmBlocks;  // token ranges
+
+  bool InAsm(std::size_t k);
 };
 
 struct ScopeResolver::Work {
@@ -93,6 +96,9 @@ struct ScopeResolver::Work {
   // At a document's token.
   Place PlaceAt(const Document& doc, std::uint32_t offset);
   std::vector<DeclarationRef> ResolveToken(Document& doc, std::size_t k);
+  // A word that is a name only outside the place it stands in: "read" in a property, "name"
+  // after "external 'lib'".
+  bool IsDirectiveWord(const Document& doc, std::size_t k);
   std::vector<DeclarationRef> ResolveChain(Document& doc, const Chain& chain);
   std::optional<DeclarationRef> ChainType(Document& doc, std::size_t last);
   // The with statements around token k, innermost first, each expression's type last first.

@@ -70,6 +70,20 @@ std::vector<DeclarationRef> ScopeResolver::Resolve(const std::string& path, std:
   return work.ResolveToken(*doc, static_cast<std::size_t>(k));
 }
 
+std::vector<ResolvedName> ScopeResolver::ResolveNames(const std::string& path) {
+  Work work(*this);
+  auto doc = work.Open(path);
+  if (!doc) return {};
+  std::vector<ResolvedName> names;
+  for (std::size_t k = 0; k < doc->tokens->size(); ++k) {
+    const Token& t = (*doc->tokens)[k];
+    if (t.Is(Word::kAsm)) k = SkipAsm(*doc->tokens, k);
+    if (!IsNameToken(t) || work.IsDirectiveWord(*doc, k)) continue;
+    names.push_back(ResolvedName{t.offset, t.length, work.ResolveToken(*doc, k)});
+  }
+  return names;
+}
+
 std::optional<DeclarationRef> ScopeResolver::NamedAt(const std::string& path,
                                                      std::uint32_t offset) {
   Work work(*this);
@@ -106,6 +120,57 @@ std::vector<DeclarationRef> ScopeResolver::TypeOf(const DeclarationRef& ref) {
 }
 
 // The work's parts that read a document.
+
+namespace {
+
+bool FoldedIn(std::string_view name, std::initializer_list<std::string_view> words) {
+  for (const std::string_view w : words) {
+    if (w.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < w.size() && same; ++k) same = LowerAscii(name[k]) == w[k];
+    if (same) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Document::InAsm(std::size_t k) {
+  if (!asmBlocks) {
+    asmBlocks.emplace();
+    for (std::size_t i = 0; i < tokens->size(); ++i) {
+      if (!(*tokens)[i].Is(Word::kAsm)) continue;
+      const std::size_t end = SkipAsm(*tokens, i);
+      asmBlocks->emplace_back(i, end);
+      i = end;
+    }
+  }
+  const auto it = std::upper_bound(asmBlocks->begin(), asmBlocks->end(), k,
+                                   [](std::size_t v, const auto& r) { return v < r.first; });
+  return it != asmBlocks->begin() && k <= std::prev(it)->second;
+}
+
+bool ScopeResolver::Work::IsDirectiveWord(const Document& doc, std::size_t k) {
+  const CodeTokens& tokens = *doc.tokens;
+  const Token& t = tokens[k];
+  const std::string_view name = tokens.TextOf(t);
+  // "external 'lib' name 'entry' index 3", "external libc name 'entry'", "public name 'x'"
+  if (FoldedIn(name, {"name", "index"})) {
+    for (std::size_t back = 1; back <= 4 && back <= k; ++back) {
+      const Token& b = tokens[k - back];
+      if (b.IsSymbol(';') || b.IsSymbol('(') || b.IsSymbol(':') || b.IsSymbol(kAssign)) break;
+      if (b.Is(Word::kExternal) || b.Is(Word::kPublic) || b.Is(Word::kExport)) return true;
+    }
+  }
+  // "property P: T read GetP write SetP stored False default 0"
+  if (FoldedIn(name, {"read", "write", "stored", "default", "index", "implements", "nodefault",
+                      "readonly", "writeonly", "dispid", "add", "remove"})) {
+    const std::int32_t inner = doc.lookup->Innermost(doc.fileIndex, t.offset);
+    return inner >= 0 && doc.lookup->At(inner).kind == SymbolKind::kProperty &&
+           doc.lookup->At(inner).nameOffset != t.offset;
+  }
+  return false;
+}
 
 std::optional<Document> ScopeResolver::Work::Open(const std::string& path) {
   Document doc;
@@ -175,7 +240,7 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
     }
     return {};
   }
-  if (!IsNameToken(t)) return {};
+  if (!IsNameToken(t) || IsDirectiveWord(doc, k) || doc.InAsm(k)) return {};
   const std::int32_t declared = doc.lookup->NameAt(doc.fileIndex, t.offset);
   if (declared >= 0) return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
   const Chain chain = ChainEndingAt(tokens, k);

@@ -63,6 +63,13 @@ struct SignatureInfo {
   std::uint32_t activeParameter = 0;
 };
 
+// A name written in a file, and what it denotes.
+struct ResolvedName {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  std::vector<DeclarationRef> declarations;  // empty when found nowhere
+};
+
 class ScopeResolver {
  public:
   explicit ScopeResolver(UnitSource& source, std::size_t cachedFiles = 512);
@@ -77,6 +84,10 @@ class ScopeResolver {
   // The declaration whose own name is written at offset (a body as itself, where Resolve
   // gives its declaration); none elsewhere.
   std::optional<DeclarationRef> NamedAt(const std::string& path, std::uint32_t offset);
+
+  // Every name the file writes (comments and strings skipped), each resolved as Resolve does,
+  // the file lexed once.
+  std::vector<ResolvedName> ResolveNames(const std::string& path);
 
   // A routine's body from its declaration (a method's in its class, an interface routine's),
   // and the declaration from the body; overloads told apart by their parameters.

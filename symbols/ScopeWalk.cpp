@@ -56,8 +56,20 @@ std::string ScopeResolver::Work::UnitPath(std::string_view name, const std::stri
   std::string key = FoldName(name);
   const auto it = unitPaths.find(key);
   if (it != unitPaths.end()) return it->second;
-  std::vector<std::string> found = r.source_.UnitFiles(name);
-  std::string path = found.empty() ? std::string() : found.front();
+  // The first file that declares the unit: a program or a unit of another name that happens
+  // to have the file name is passed over.
+  std::string path;
+  for (const std::string& file : r.source_.UnitFiles(name)) {
+    const auto lookup = File(file);
+    if (!lookup || lookup->Module() < 0) continue;
+    const Symbol& module = lookup->At(lookup->Module());
+    const std::string declared = FoldName(lookup->File().Name(module));
+    const bool unit = module.kind == SymbolKind::kUnit || module.kind == SymbolKind::kPackage;
+    if (unit && (declared == key || declared.ends_with("." + key) || key.ends_with("." + declared))) {
+      path = file;
+      break;
+    }
+  }
   unitPaths.emplace(std::move(key), path);
   return path;
 }
@@ -226,6 +238,14 @@ std::vector<DeclarationRef> ScopeResolver::Work::Find(const Frame& frame, std::s
       continue;
     declarationOnly = declarationOnly || (IsRoutine(s.kind) && s.Has(kDeclarationOnly));
     found.push_back(DeclarationRef{*frame.path, i});
+  }
+  // A forward type declaration stands for the full one.
+  if (found.size() > 1) {
+    const auto forward = [&](const DeclarationRef& d) {
+      const Symbol& s = file.At(d.index);
+      return IsType(s.kind) && s.Has(kDeclarationOnly);
+    };
+    if (!std::all_of(found.begin(), found.end(), forward)) std::erase_if(found, forward);
   }
   // A routine's body stands for its declaration: the forward one, or the interface's.
   if (declarationOnly) {

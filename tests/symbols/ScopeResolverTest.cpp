@@ -171,6 +171,10 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
       {"noObjPasInModeFpc",
        {{"/w/a.pas", "unit A;\n{$mode fpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "system.pp:8 Integer"},
+      {"fileOfTheUnitsNameThatIsAProgramPassedOver",
+       {{"/w/a/b.pas", "program B;\nconst X = 9;\nbegin end."}, b,
+        {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}X end."}},
+       "b.pas:3 X"},
       {"usesClauseName",
        {b, {"/w/a.pas", "unit A;\ninterface\nuses {#}B;\nimplementation\nend."}},
        "b.pas:1 B"},
@@ -203,6 +207,9 @@ type
     function Make: TInner;
   end;
   TFooAlias = TFoo;
+  TLater = class;
+  THolder = class Later: TLater; end;
+  TLater = class Value: Integer; end;
 function MakeFoo: TFoo;
 implementation
 function TFoo.Make: TInner; begin end;
@@ -235,11 +242,39 @@ end.)"};
       at("afterWithStatement", "with V do ; {#}FInner := nil;", ""),
       at("enumMember", "if {#}clBlue = clRed then ;", "b.pas:7 TColor.clBlue"),
       at("scopedEnumMember", "if TColor.{#}clRed = clRed then ;", "b.pas:7 TColor.clRed"),
+      at("forwardClassStandsForTheFullOne", "THolder(V).Later.{#}Value := 1;",
+         "b.pas:16 TLater.Value"),
       at("unknownMember", "V.{#}Nothing;", ""),
       at("unknownName", "{#}Nowhere;", ""),
       at("memberOfUnknown", "Nowhere.{#}Make;", ""),
       at("keyword", "{#}begin end;", ""),
       at("inComment", "{ Make {#}Make }", ""),
+      at("inString", "Writeln('V.{#}Make');", ""),
+      at("asmRegister", "asm mov {#}V, eax end;", ""),
+  });
+}
+
+TEST(ScopeResolver, directiveWords_denoteNothingWhereTheyAreDirectives) {
+  // Each unit declares a variable of the word's name, which the word must not be taken for.
+  const std::string vars = "unit A;\ninterface\nvar Name, Read, Index: Integer;\n";
+  ExpectResolved({
+      {"externalName",
+       {{"/w/a.pas", vars + "procedure P; external 'lib' {#}name 'p';\nimplementation\nend."}},
+       ""},
+      {"externalIndex",
+       {{"/w/a.pas", vars + "procedure P; external 'lib' {#}index 3;\nimplementation\nend."}},
+       ""},
+      {"propertyRead",
+       {{"/w/a.pas", vars + "type T = class F: Integer; property Q: Integer {#}read F; end;\n"
+                            "implementation\nend."}},
+       ""},
+      {"propertyReadsField",
+       {{"/w/a.pas", vars + "type T = class F: Integer; property Q: Integer read {#}F; end;\n"
+                            "implementation\nend."}},
+       "a.pas:4 T.F"},
+      {"nameAsAName",
+       {{"/w/a.pas", vars + "implementation\nbegin {#}Name := 1 end."}},
+       "a.pas:3 Name"},
   });
 }
 
