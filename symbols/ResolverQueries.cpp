@@ -2,6 +2,7 @@
 // the routine of a call.
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "platform/AsciiText.h"
@@ -55,9 +56,29 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
   const Resolved r = Get(target);
   if (!r.symbol) return {};
   const std::string folded = FoldName(r.lookup->File().Name(*r.symbol));
-  std::vector<std::vector<Occurrence>> perFile(paths.size());
-  ParallelFor(paths.size(), CoreCount(), [&](std::size_t k) {
-    const auto text = source_.TextOf(paths[k]);
+  // Each file, and each include of a unit, is a job of its own.
+  struct Part {
+    std::string unitPath;  // empty: a file the source knows only on its own (an include)
+    std::string path;
+    std::uint16_t fileIndex = 0;
+  };
+  std::vector<Part> parts;
+  for (const std::string& path : paths) {
+    const auto file = source_.SymbolsOf(path);
+    if (!file) {
+      parts.push_back(Part{{}, path, 0});
+      continue;
+    }
+    const auto& files = file->files;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      if (f == 0 || files[f].status == IncludeStatus::kScanned)
+        parts.push_back(Part{path, f == 0 ? path : files[f].path, static_cast<std::uint16_t>(f)});
+    }
+  }
+  std::vector<std::vector<Occurrence>> perFile(parts.size());
+  ParallelFor(parts.size(), CoreCount(), [&](std::size_t k) {
+    const Part& part = parts[k];
+    const auto text = source_.TextOf(part.path);
     if (!text) return;
     // Most files never write the name: looked for before anything is lexed or opened.
     bool written = false;
@@ -67,7 +88,7 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
                     .find(folded) != std::string_view::npos;
     if (!written) return;
     Work work(*this);
-    auto doc = work.Open(paths[k]);
+    auto doc = part.unitPath.empty() ? work.Open(part.path) : work.OpenPart(part.unitPath, part.fileIndex);
     if (!doc) return;
     const CodeTokens& tokens = *doc->tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -78,11 +99,16 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
       if (std::find(found.begin(), found.end(), target) == found.end()) continue;
       const bool declaration = doc->lookup->NameAt(doc->fileIndex, t.offset) >= 0;
       if (declaration && !includeDeclaration) continue;
-      perFile[k].push_back(Occurrence{paths[k], t.offset, t.length, declaration});
+      perFile[k].push_back(Occurrence{part.path, t.offset, t.length, declaration});
     }
   });
+  // An include that several of the units include is read once for each: its names once.
   std::vector<Occurrence> all;
-  for (auto& file : perFile) all.insert(all.end(), file.begin(), file.end());
+  std::set<std::pair<std::string, std::uint32_t>> seen;
+  for (auto& file : perFile) {
+    for (Occurrence& o : file)
+      if (seen.emplace(o.path, o.offset).second) all.push_back(std::move(o));
+  }
   return all;
 }
 

@@ -56,6 +56,8 @@ struct ScopeResolver::Work {
   // Opening files.
   std::shared_ptr<const SymbolLookup> File(const std::string& path);
   std::optional<Document> Open(const std::string& path);
+  // The text of one of a unit's files: 0 the unit's own, others its includes'.
+  std::optional<Document> OpenPart(const std::string& unitPath, std::uint16_t fileIndex);
   // The file of the unit of that name as seen from a file: its "in" file, else the source's
   // best one; empty when none is known.
   std::string UnitPath(std::string_view name, const std::string& fromPath, std::string_view inFile);

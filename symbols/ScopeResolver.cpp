@@ -192,6 +192,22 @@ std::optional<Document> ScopeResolver::Work::Open(const std::string& path) {
   return doc;
 }
 
+std::optional<Document> ScopeResolver::Work::OpenPart(const std::string& unitPath,
+                                                      std::uint16_t fileIndex) {
+  Document doc;
+  doc.unitPath = unitPath;
+  doc.lookup = File(unitPath);
+  if (!doc.lookup || fileIndex >= doc.lookup->File().files.size()) return std::nullopt;
+  const SourceFile& part = doc.lookup->File().files[fileIndex];
+  if (fileIndex > 0 && part.status != IncludeStatus::kScanned) return std::nullopt;
+  doc.path = fileIndex == 0 ? unitPath : part.path;
+  doc.fileIndex = fileIndex;
+  doc.text = r.source_.TextOf(doc.path);
+  if (!doc.text) return std::nullopt;
+  doc.tokens.emplace(*doc.text);
+  return doc;
+}
+
 Place ScopeResolver::Work::PlaceAt(const Document& doc, std::uint32_t offset) {
   Place place;
   place.file = doc.lookup;

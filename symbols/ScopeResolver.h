@@ -98,9 +98,9 @@ class ScopeResolver {
   std::optional<HoverInfo> Hover(const DeclarationRef& ref);
   std::optional<NameLocation> LocationOf(const DeclarationRef& ref);
 
-  // Every name in the files that denotes ref (or, for a routine, its body's or declaration's
-  // name), comments and strings skipped; the files are read on all cores. In file order, then
-  // text order.
+  // Every name in the files (and in the files a unit includes) that denotes ref (or, for a
+  // routine, its body's or declaration's name), comments and strings skipped; the files are
+  // read on all cores. In file order, then text order.
   std::vector<Occurrence> Occurrences(const std::vector<std::string>& paths,
                                       const DeclarationRef& ref, bool includeDeclaration = true);
 

@@ -39,7 +39,10 @@ class FakeUnits final : public UnitSource {
     const auto it = texts_.find(path);
     if (it == texts_.end() || path.ends_with(".inc")) return nullptr;
     auto& scanned = symbols_[path];
-    if (!scanned) scanned = std::make_shared<const FileSymbols>(ScanDeclarations(*it->second, path));
+    if (!scanned) {
+      Includes includes(texts_);
+      scanned = std::make_shared<const FileSymbols>(ScanDeclarations(*it->second, path, &includes));
+    }
     return scanned;
   }
   std::shared_ptr<const std::string> TextOf(const std::string& path) override {
@@ -55,6 +58,19 @@ class FakeUnits final : public UnitSource {
     }
     return names;
   }
+  std::string IncluderOf(const std::string& includePath) override {
+    std::vector<std::string> units;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [path, text] : texts_) units.push_back(path);
+    }
+    for (const std::string& unit : units) {
+      const auto symbols = SymbolsOf(unit);
+      for (std::size_t f = 1; symbols && f < symbols->files.size(); ++f)
+        if (symbols->files[f].path == includePath) return unit;
+    }
+    return {};
+  }
   // Replaces a file's text, as an edit does.
   void Set(const std::string& path, std::string text) {
     std::lock_guard lock(mutex_);
@@ -63,6 +79,23 @@ class FakeUnits final : public UnitSource {
   }
 
  private:
+  // An include is the file of that name in the includer's directory.
+  class Includes final : public IncludeResolver {
+   public:
+    explicit Includes(const std::map<std::string, std::shared_ptr<const std::string>>& texts)
+        : texts_(texts) {}
+    std::optional<IncludedText> Resolve(std::string_view name,
+                                        std::string_view fromDirectory) override {
+      const std::string path = std::string(fromDirectory) + std::string(name);
+      const auto it = texts_.find(path);
+      if (it == texts_.end()) return std::nullopt;
+      return IncludedText{path, it->second};
+    }
+
+   private:
+    const std::map<std::string, std::shared_ptr<const std::string>>& texts_;
+  };
+
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const std::string>> texts_;
   std::map<std::string, std::shared_ptr<const FileSymbols>> symbols_;

@@ -202,6 +202,23 @@ TEST_F(ResolverQueries, occurrences_everyNameThatDenotesTheDeclaration) {
   EXPECT_EQ(lines(resolver_.Occurrences(paths, property)), "shapes.pas:21d user.pas:12 ");
 }
 
+TEST(ResolverOccurrences, includesOfAUnitAreSearchedAndResolvedInTheUnitsScope) {
+  FakeUnits units(testing::WithSystem({
+      {"/w/a.pas", "unit A;\ninterface\nvar Used: Integer;\nimplementation\n{$I body.inc}\nend."},
+      {"/w/body.inc", "procedure P;\nbegin\n  Used := 1; { Used }\nend;\n"},
+  }));
+  ScopeResolver resolver(units);
+  const std::string& body = *units.TextOf("/w/body.inc");
+  const auto inBody = static_cast<std::uint32_t>(body.find("Used"));
+  const auto found = resolver.Resolve("/w/body.inc", inBody);
+  ASSERT_EQ(testing::Describe(resolver, found), "a.pas:3 Used");
+  std::string out;
+  for (const Occurrence& o : resolver.Occurrences({"/w/a.pas"}, found.front()))
+    out += testing::Relative(o.path) + "@" + std::to_string(o.offset) + " ";
+  const auto declared = units.TextOf("/w/a.pas")->find("Used");
+  EXPECT_EQ(out, "a.pas@" + std::to_string(declared) + " body.inc@" + std::to_string(inBody) + " ");
+}
+
 TEST(ResolverCompletion, namesInScopeBestMatchAndNearestFirst) {
   FakeUnits units(testing::WithSystem({kShapes, {"/w/user.pas", R"(unit User;
 interface
