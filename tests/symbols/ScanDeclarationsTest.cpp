@@ -992,6 +992,20 @@ TEST(ScanDeclarations, modeDirectives_theFirstOfEachFileIsKept) {
   EXPECT_EQ(ScanDeclarations("unit u; interface implementation end.", "u.pas").files[0].mode, "");
 }
 
+TEST(ScanDeclarations, defaultArrayProperty_isMarked) {
+  const FileSymbols file = ScanDeclarations(
+      "unit u; interface type T = class\n"
+      "  property Items[I: Integer]: TObject read GetItem; default;\n"
+      "  property Names[I: Integer]: string read GetName; deprecated;\n"
+      "  property Count: Integer read FCount default 0;\n"
+      "end; implementation end.",
+      "u.pas");
+  std::string marked;
+  for (const Symbol& s : file.symbols)
+    if (s.kind == SymbolKind::kProperty && s.Has(kDefaultProperty)) marked += file.Name(s);
+  EXPECT_EQ(marked, "Items");
+}
+
 TEST(ScanDeclarations, includes_missingCyclicAndTooDeep_areRecordedAndNotFollowed) {
   std::map<std::string, std::string, std::less<>> table{
       {"self.inc", "{$I self.inc} var S: Integer;"}};
