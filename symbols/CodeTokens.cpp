@@ -76,18 +76,19 @@ Chain ChainEndingAt(const CodeTokens& tokens, std::size_t last) {
   std::int64_t k = static_cast<std::int64_t>(last);
   while (k >= 0) {
     bool called = false;
+    bool indexed = false;
     while (k >= 0 && (Closes(tokens[k]) || tokens[k].IsSymbol('^'))) {
       if (tokens[k].IsSymbol('^')) {
         --k;
         continue;
       }
-      called = true;
+      (tokens[k].IsSymbol(']') ? indexed : called) = true;
       k = tokens.Matching(static_cast<std::size_t>(k));
       if (k < 0) return {};
       --k;
     }
     if (k < 0 || !IsNameToken(tokens[k])) return {};
-    chain.links.push_back({static_cast<std::size_t>(k), called});
+    chain.links.push_back({static_cast<std::size_t>(k), called, indexed});
     if (k >= 2 && tokens[k - 1].IsSymbol('.')) {
       k -= 2;
       continue;

@@ -40,7 +40,8 @@ bool IsNameToken(const Token& token);
 // One name of a chain with what follows it: a call or cast "(...)", an index "[...]", "^".
 struct ChainLink {
   std::size_t name = 0;  // token index
-  bool called = false;   // "(...)" or "[...]" came after it
+  bool called = false;   // "(...)" came after it
+  bool indexed = false;  // "[...]" came after it
 };
 
 struct Chain {

@@ -225,6 +225,42 @@ std::optional<DeclarationRef> ScopeResolver::Work::ValueType(const DeclarationRe
   return Underlying(*type);
 }
 
+std::optional<DeclarationRef> ScopeResolver::Work::IndexedType(const DeclarationRef& value) {
+  const auto file = File(value.path);
+  if (!file || value.index >= file->File().symbols.size()) return std::nullopt;
+  const Symbol& s = file->At(value.index);
+  const std::string_view heading = file->File().Text(s.heading);
+  if (s.kind == SymbolKind::kProperty && heading.find('[') != std::string_view::npos)
+    return ValueType(value);
+  const std::string_view text = Trim(file->File().Text(s.type));
+  if (StartsWithWord(text, "array") || (!text.empty() && text.front() == '^'))
+    return ValueType(value);
+  // A named array or pointer type.
+  if (!text.empty()) {
+    if (const auto named = TypeFromText(PlaceOf(value), text)) {
+      const auto nf = File(named->path);
+      const Symbol& t = nf->At(named->index);
+      if (t.kind == SymbolKind::kPointer ||
+          (t.kind == SymbolKind::kType && StartsWithWord(Trim(nf->File().Text(t.type)), "array")))
+        return ValueType(value);
+    }
+  }
+  const auto type = ValueType(value);
+  if (!type || !IsClassLike(File(type->path)->At(type->index).kind)) return std::nullopt;
+  std::optional<DeclarationRef> found;
+  WalkType(*type, [&](const Frame& frame) {
+    for (const std::uint32_t i : frame.file->InScope(frame.scope)) {
+      const Symbol& p = frame.file->At(i);
+      if (p.kind == SymbolKind::kProperty && p.Has(kDefaultProperty)) {
+        found = ValueType(DeclarationRef{*frame.path, i});
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
 std::optional<DeclarationRef> ScopeResolver::Work::ClassOfBody(const DeclarationRef& body) {
   const auto file = File(body.path);
   if (!file) return std::nullopt;

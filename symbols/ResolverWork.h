@@ -89,6 +89,9 @@ struct ScopeResolver::Work {
   // unit's module; aliases and pointers followed.
   std::optional<DeclarationRef> ValueType(const DeclarationRef& value);
   std::optional<DeclarationRef> Underlying(const DeclarationRef& type);
+  // The type of "value[...]": an array's or pointer's element, an array property's type, or the
+  // type of the default array property of the value's class; none for anything else.
+  std::optional<DeclarationRef> IndexedType(const DeclarationRef& value);
   std::optional<DeclarationRef> ClassOfBody(const DeclarationRef& body);
 
   // Declarations and bodies.
@@ -107,6 +110,7 @@ struct ScopeResolver::Work {
   std::vector<DeclarationRef> WithTypes(Document& doc, std::size_t k);
 
   ScopeResolver& r;
+  std::string site;  // the unit whose text is read: other units' private members are hidden
   int depth = 0;  // of nested resolutions, against cycles in what a text declares
   std::unordered_map<std::string, std::shared_ptr<const SymbolLookup>> files;
   std::unordered_map<std::string, std::string> unitPaths;

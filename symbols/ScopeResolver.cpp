@@ -189,6 +189,7 @@ std::optional<Document> ScopeResolver::Work::Open(const std::string& path) {
   doc.text = r.source_.TextOf(path);
   if (!doc.text) return std::nullopt;
   doc.tokens.emplace(*doc.text);
+  site = doc.unitPath;
   return doc;
 }
 
@@ -205,6 +206,7 @@ std::optional<Document> ScopeResolver::Work::OpenPart(const std::string& unitPat
   doc.text = r.source_.TextOf(doc.path);
   if (!doc.text) return std::nullopt;
   doc.tokens.emplace(*doc.text);
+  site = unitPath;
   return doc;
 }
 
@@ -303,7 +305,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
     if (current.empty()) current = Lookup(place, names[0]);
   }
   for (std::size_t k = next; k < names.size() && !current.empty(); ++k) {
-    const auto type = ValueType(current.front());
+    const auto type = chain.links[k - 1].indexed ? IndexedType(current.front())
+                                                 : ValueType(current.front());
     if (!type) return {};
     current = MemberLookup(*type, names[k]);
   }
@@ -315,7 +318,7 @@ std::optional<DeclarationRef> ScopeResolver::Work::ChainType(Document& doc, std:
   if (chain.links.empty()) return std::nullopt;
   const auto found = ResolveChain(doc, chain);
   if (found.empty()) return std::nullopt;
-  return ValueType(found.front());
+  return chain.links.back().indexed ? IndexedType(found.front()) : ValueType(found.front());
 }
 
 std::vector<DeclarationRef> ScopeResolver::Work::WithTypes(Document& doc, std::size_t k) {

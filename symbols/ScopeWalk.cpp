@@ -233,6 +233,9 @@ std::vector<DeclarationRef> ScopeResolver::Work::Find(const Frame& frame, std::s
         !(frame.kind == FrameKind::kMembers && s.parent == frame.scope))
       continue;
     if (!s.qualifier.empty() || !section(s)) continue;
+    if (frame.kind == FrameKind::kMembers && !site.empty() && *frame.path != site &&
+        (s.visibility == Visibility::kPrivate || s.visibility == Visibility::kStrictPrivate))
+      continue;
     if (s.kind == SymbolKind::kGenericParameter && frame.kind != FrameKind::kLocals &&
         frame.kind != FrameKind::kMembers)
       continue;

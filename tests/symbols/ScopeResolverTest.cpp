@@ -102,6 +102,13 @@ type TFoo = class(TBase) procedure M; override; end;
 implementation
 )";
   ExpectResolved({
+      {"privateMembersOfAnotherUnitsAncestorAreHidden",
+       {{"/w/b.pas", "unit B;\ninterface\ntype TBase = class\nprivate\n  Secret: Integer;\n"
+                     "end;\nimplementation\nend."},
+        {"/w/a.pas", "unit A;\ninterface\nuses B;\ntype TFoo = class(TBase) procedure M; end;\n"
+                     "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
+                     "begin {#}Secret := 1 end;\nend."}},
+       "a.pas:5 Secret"},
       {"methodBodySeesAncestorsMembers",
        {base, {"/w/a.pas", foo + "procedure TFoo.M;\nbegin {#}FName := '' end;\nend."}},
        "b.pas:6 TBase.FName"},
@@ -210,6 +217,7 @@ type
   TLater = class;
   THolder = class Later: TLater; end;
   TLater = class Value: Integer; end;
+  TInnerList = class property Items[I: Integer]: TInner read Get; default; end;
 function MakeFoo: TFoo;
 implementation
 function TFoo.Make: TInner; begin end;
@@ -221,7 +229,9 @@ end.)"};
                  {"/w/a.pas", std::string("unit A;\ninterface\nuses B;\nimplementation\n"
                                           "procedure P(Arg: TFoo);\n"
                                           "var V: TFoo; R: PRec; W: TFooAlias;\n"
-                                          "  Anon: record Q: TInner; end;\nbegin\n") +
+                                          "  Anon: record Q: TInner; end;\n"
+                                          "  List: TInnerList; Arr: array of TInner;\n"
+                                          "begin\n") +
                                   body + "\nend;\nend."}},
                 expected};
   };
@@ -244,6 +254,9 @@ end.)"};
       at("scopedEnumMember", "if TColor.{#}clRed = clRed then ;", "b.pas:7 TColor.clRed"),
       at("forwardClassStandsForTheFullOne", "THolder(V).Later.{#}Value := 1;",
          "b.pas:16 TLater.Value"),
+      at("defaultArrayProperty", "List[0].{#}Deep := 1;", "b.pas:4 TInner.Deep"),
+      at("arrayElement", "Arr[1].{#}Deep := 1;", "b.pas:4 TInner.Deep"),
+      at("indexedClassWithoutDefaultProperty", "V[0].{#}Make;", ""),
       at("unknownMember", "V.{#}Nothing;", ""),
       at("unknownName", "{#}Nowhere;", ""),
       at("memberOfUnknown", "Nowhere.{#}Make;", ""),
