@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -127,6 +130,46 @@ void BM_Completion_contnrsEmptyPrefix(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 
+void BM_ResolveNames_contnrs(benchmark::State& state) {
+  World& w = TheWorld();
+  std::size_t names = 0, resolved = 0;
+  for (auto _ : state) {
+    const auto all = w.resolver.ResolveNames(w.contnrs);
+    names = all.size();
+    resolved = static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [](const auto& n) { return !n.declarations.empty(); }));
+    benchmark::DoNotOptimize(resolved);
+  }
+  state.counters["names"] = static_cast<double>(names);
+  state.counters["resolved"] = static_cast<double>(resolved);
+  state.counters["perName_us"] = benchmark::Counter(
+      static_cast<double>(names) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// What the resolver's name lookups cost in memory: built for every file of the corpus at once
+// (the resolver keeps 512 of them), beside the scanned declarations they are built over.
+void BM_LookupMemory_allFiles(benchmark::State& state) {
+  World& w = TheWorld();
+  std::size_t bytes = 0, files = 0, symbols = 0;
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<const symbols::SymbolLookup>> lookups;
+    lookups.reserve(w.paths.size());
+    const std::size_t before = mallinfo2().uordblks;
+    for (const std::string& path : w.paths) {
+      if (auto file = w.units.SymbolsOf(path)) {
+        symbols += file->symbols.size();
+        lookups.push_back(std::make_shared<const symbols::SymbolLookup>(std::move(file)));
+      }
+    }
+    bytes = mallinfo2().uordblks - before;
+    files = lookups.size();
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["bytesPerSymbol"] = static_cast<double>(bytes) / static_cast<double>(symbols);
+}
+
 void References(benchmark::State& state, std::string_view unit, std::string_view fullName) {
   World& w = TheWorld();
   const DeclarationRef ref = w.Declared(unit, fullName);
@@ -154,5 +197,7 @@ BENCHMARK(BM_Definition_contnrsCastIntoClasses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hover_contnrsFreeAndNil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsMethodBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsEmptyPrefix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveNames_contnrs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupMemory_allFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_References_TStringsIndexOfName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_FreeAndNil)->Unit(benchmark::kMillisecond);

@@ -262,6 +262,14 @@ std::optional<DeclarationRef> ScopeResolver::Work::IndexedType(const Declaration
 }
 
 std::optional<DeclarationRef> ScopeResolver::Work::ClassOfBody(const DeclarationRef& body) {
+  const auto key = std::make_pair(body.path, body.index);
+  if (const auto it = classOfBody.find(key); it != classOfBody.end()) return it->second;
+  auto found = FindClassOfBody(body);
+  classOfBody.emplace(key, found);
+  return found;
+}
+
+std::optional<DeclarationRef> ScopeResolver::Work::FindClassOfBody(const DeclarationRef& body) {
   const auto file = File(body.path);
   if (!file) return std::nullopt;
   const Symbol& s = file->At(body.index);

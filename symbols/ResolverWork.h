@@ -4,6 +4,7 @@
 // ScopeResolver's parts only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -93,6 +94,7 @@ struct ScopeResolver::Work {
   // type of the default array property of the value's class; none for anything else.
   std::optional<DeclarationRef> IndexedType(const DeclarationRef& value);
   std::optional<DeclarationRef> ClassOfBody(const DeclarationRef& body);
+  std::optional<DeclarationRef> FindClassOfBody(const DeclarationRef& body);
 
   // Declarations and bodies.
   std::vector<DeclarationRef> DeclarationOf(const DeclarationRef& ref);
@@ -115,6 +117,9 @@ struct ScopeResolver::Work {
   std::unordered_map<std::string, std::shared_ptr<const SymbolLookup>> files;
   std::unordered_map<std::string, std::string> unitPaths;
   std::set<std::pair<std::string, std::uint32_t>> walking;  // types whose ancestors are walked
+  // What a request asks for again and again: the class of a method body, the units in scope.
+  std::map<std::pair<std::string, std::uint32_t>, std::optional<DeclarationRef>> classOfBody;
+  std::map<std::pair<std::string, Section>, std::vector<std::string>> unitsInScope;
 };
 
 // "procedure TFoo.Bar(A: Integer)" as "(a:integer)": the parameters of a heading, folded and

@@ -314,6 +314,13 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
 }
 
 std::optional<DeclarationRef> ScopeResolver::Work::ChainType(Document& doc, std::size_t last) {
+  // with statements nest: each one's expressions are read inside the ones around it.
+  if (depth > 64) return std::nullopt;
+  ++depth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth};
   const Chain chain = ChainEndingAt(*doc.tokens, last);
   if (chain.links.empty()) return std::nullopt;
   const auto found = ResolveChain(doc, chain);

@@ -82,7 +82,9 @@ std::optional<DeclarationRef> ScopeResolver::Work::ModuleOf(const std::string& u
 }
 
 std::vector<std::string> ScopeResolver::Work::UnitsInScope(const Place& place) {
-  std::vector<std::string> units;
+  const auto key = std::make_pair(place.path, place.section);
+  if (const auto it = unitsInScope.find(key); it != unitsInScope.end()) return it->second;
+  std::vector<std::string>& units = unitsInScope[key];
   const FileSymbols& fs = place.file->File();
   auto add = [&](Section section) {
     for (auto it = fs.uses.rbegin(); it != fs.uses.rend(); ++it) {

@@ -26,29 +26,50 @@ std::int32_t ScopeFor(const FileSymbols& file, std::size_t index) {
   return p;
 }
 
-const std::vector<std::uint32_t> kNone;
-
 }  // namespace
 
 std::string FoldName(std::string_view name) { return LowerAsciiText(name); }
+
+namespace {
+
+std::uint32_t HashFolded(std::string_view folded) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (const char c : folded) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+std::uint32_t HashName(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
+  return h;
+}
+
+bool SameFolded(std::string_view name, std::string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k)
+    if (LowerAscii(name[k]) != folded[k]) return false;
+  return true;
+}
+
+}  // namespace
 
 SymbolLookup::SymbolLookup(std::shared_ptr<const FileSymbols> file) : file_(std::move(file)) {
   const auto& symbols = file_->symbols;
   const std::size_t n = symbols.size();
   scopeOf_.resize(n);
   scopeStart_.assign(n + 3, 0);
-  names_.reserve(n);
-  starts_.reserve(n);
-  std::string folded;
+  byHash_.reserve(n);
+  names_.resize(n);
+  starts_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Symbol& s = symbols[i];
+    const auto index = static_cast<std::uint32_t>(i);
     if (module_ < 0 && IsModule(s.kind)) module_ = static_cast<std::int32_t>(i);
-    byName_[std::string(LowerInto(file_->Name(s), folded))].push_back(
-        static_cast<std::uint32_t>(i));
+    byHash_.emplace_back(HashName(file_->Name(s)), index);
     scopeOf_[i] = ScopeFor(*file_, i);
     ++scopeStart_[static_cast<std::size_t>(scopeOf_[i] + 2)];
-    names_.emplace_back(Key(s.file, s.nameOffset), static_cast<std::uint32_t>(i));
-    starts_.emplace_back(Key(s.file, s.start), static_cast<std::uint32_t>(i));
+    names_[i] = index;
+    starts_[i] = index;
   }
   for (std::size_t k = 1; k < scopeStart_.size(); ++k) scopeStart_[k] += scopeStart_[k - 1];
   scopeMembers_.resize(n);
@@ -56,9 +77,15 @@ SymbolLookup::SymbolLookup(std::shared_ptr<const FileSymbols> file) : file_(std:
   for (std::size_t i = 0; i < n; ++i) {
     scopeMembers_[fill[static_cast<std::size_t>(scopeOf_[i] + 1)]++] = static_cast<std::uint32_t>(i);
   }
-  std::sort(names_.begin(), names_.end());
-  std::stable_sort(starts_.begin(), starts_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(byHash_.begin(), byHash_.end());
+  std::sort(names_.begin(), names_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::make_pair(Key(symbols[a].file, symbols[a].nameOffset), a) <
+           std::make_pair(Key(symbols[b].file, symbols[b].nameOffset), b);
+  });
+  std::sort(starts_.begin(), starts_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::make_pair(Key(symbols[a].file, symbols[a].start), a) <
+           std::make_pair(Key(symbols[b].file, symbols[b].start), b);
+  });
   for (const SourceFile& f : file_->files) {
     if (!f.mode.empty()) {
       mode_ = LowerAsciiText(f.mode);
@@ -67,9 +94,14 @@ SymbolLookup::SymbolLookup(std::shared_ptr<const FileSymbols> file) : file_(std:
   }
 }
 
-const std::vector<std::uint32_t>& SymbolLookup::Named(std::string_view folded) const {
-  const auto it = byName_.find(std::string(folded));
-  return it == byName_.end() ? kNone : it->second;
+std::vector<std::uint32_t> SymbolLookup::Named(std::string_view folded) const {
+  std::vector<std::uint32_t> found;
+  const std::uint32_t hash = HashFolded(folded);
+  auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::make_pair(hash, std::uint32_t{0}));
+  for (; it != byHash_.end() && it->first == hash; ++it) {
+    if (SameFolded(file_->Name(At(it->second)), folded)) found.push_back(it->second);
+  }
+  return found;
 }
 
 std::span<const std::uint32_t> SymbolLookup::InScope(std::int32_t scope) const {
@@ -81,21 +113,28 @@ std::span<const std::uint32_t> SymbolLookup::InScope(std::int32_t scope) const {
 
 std::int32_t SymbolLookup::NameAt(std::uint16_t fileIndex, std::uint32_t offset) const {
   const auto key = Key(fileIndex, offset);
-  const auto it = std::lower_bound(names_.begin(), names_.end(),
-                                   std::make_pair(key, std::uint32_t{0}));
-  if (it == names_.end() || it->first != key) return -1;
-  return static_cast<std::int32_t>(it->second);
+  const auto it = std::lower_bound(names_.begin(), names_.end(), key, [&](std::uint32_t i, std::uint64_t k) {
+    return Key(At(i).file, At(i).nameOffset) < k;
+  });
+  if (it == names_.end() || Key(At(*it).file, At(*it).nameOffset) != key) return -1;
+  return static_cast<std::int32_t>(*it);
+}
+
+// The last declaration whose range starts at or before offset in file fileIndex; -1 for none.
+static std::int32_t LastStartingAt(const std::vector<std::uint32_t>& starts, const FileSymbols& file,
+                                   std::uint16_t fileIndex, std::uint32_t offset) {
+  const auto key = Key(fileIndex, offset);
+  auto it = std::upper_bound(starts.begin(), starts.end(), key, [&](std::uint64_t k, std::uint32_t i) {
+    return k < Key(file.symbols[i].file, file.symbols[i].start);
+  });
+  if (it == starts.begin()) return -1;
+  --it;
+  return file.symbols[*it].file == fileIndex ? static_cast<std::int32_t>(*it) : -1;
 }
 
 std::int32_t SymbolLookup::Innermost(std::uint16_t fileIndex, std::uint32_t offset) const {
   // Ranges nest, so the innermost one holding offset encloses the last one to start before it.
-  const auto key = Key(fileIndex, offset);
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), key,
-                             [](std::uint64_t k, const auto& e) { return k < e.first; });
-  if (it == starts_.begin()) return -1;
-  --it;
-  if ((it->first >> 32) != fileIndex) return -1;
-  for (std::int32_t p = static_cast<std::int32_t>(it->second); p >= 0; p = At(p).parent) {
+  for (std::int32_t p = LastStartingAt(starts_, *file_, fileIndex, offset); p >= 0; p = At(p).parent) {
     const Symbol& s = At(p);
     if (s.file == fileIndex && s.start <= offset && offset < s.end) return p;
   }
@@ -106,12 +145,8 @@ Section SymbolLookup::SectionAt(std::uint16_t fileIndex, std::uint32_t offset) c
   Section section = Section::kNone;
   std::int32_t p = Innermost(fileIndex, offset);
   if (p < 0 || IsModule(At(p).kind)) {
-    p = -1;
     // Between declarations: the section of the last one before offset.
-    const auto key = Key(fileIndex, offset);
-    auto it = std::upper_bound(starts_.begin(), starts_.end(), key,
-                               [](std::uint64_t k, const auto& e) { return k < e.first; });
-    if (it != starts_.begin()) p = static_cast<std::int32_t>((--it)->second);
+    p = LastStartingAt(starts_, *file_, fileIndex, offset);
   }
   if (p >= 0) section = At(p).section;
   for (const UsedUnit& used : file_->uses) {

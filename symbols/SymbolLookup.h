@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "symbols/Symbols.h"
@@ -26,8 +25,8 @@ class SymbolLookup {
   const std::shared_ptr<const FileSymbols>& Shared() const { return file_; }
   const Symbol& At(std::size_t index) const { return file_->symbols[index]; }
 
-  // The declarations of that folded name, in text order.
-  const std::vector<std::uint32_t>& Named(std::string_view folded) const;
+  // The declarations of that folded name, in the order of the file's symbols.
+  std::vector<std::uint32_t> Named(std::string_view folded) const;
   // The declarations whose name is declared in scope (a routine, a class-like type or the
   // module): its children, and the enumerators of enumerations declared there.
   std::span<const std::uint32_t> InScope(std::int32_t scope) const;
@@ -46,13 +45,14 @@ class SymbolLookup {
 
  private:
   std::shared_ptr<const FileSymbols> file_;
-  std::unordered_map<std::string, std::vector<std::uint32_t>> byName_;
+  // Kept small, as hundreds of files' lookups are kept: names by (hash of the folded name,
+  // index), and indices sorted by where names and ranges start.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> byHash_;
   std::vector<std::int32_t> scopeOf_;
   std::vector<std::uint32_t> scopeStart_;  // members of scope s at scopeStart_[s+1]..[s+2]
   std::vector<std::uint32_t> scopeMembers_;
-  // (file << 32 | offset) of names and of range starts, sorted, with the declaration's index.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> names_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> starts_;
+  std::vector<std::uint32_t> names_;
+  std::vector<std::uint32_t> starts_;
   std::int32_t module_ = -1;
   std::string mode_;
 };
