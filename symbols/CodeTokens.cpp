@@ -105,6 +105,27 @@ std::size_t SkipAsm(const CodeTokens& tokens, std::size_t k) {
   return k;
 }
 
+std::size_t StatementLast(const CodeTokens& tokens, std::size_t first) {
+  // A block to its "end", or up to the ";" or the word that ends the statements around it.
+  const std::size_t n = tokens.size();
+  if (first >= n) return n - 1;
+  const bool block = OpensBlock(tokens[first]);
+  int blocks = 0;
+  std::size_t j = first;
+  for (; j < n; ++j) {
+    const Token& t = tokens[j];
+    if (OpensBlock(t)) ++blocks;
+    if (t.Is(Word::kEnd)) {
+      if (blocks == 0) break;
+      if (--blocks == 0 && block) return j;
+      continue;
+    }
+    if (blocks == 0 && (t.IsSymbol(';') || EndsStatements(t))) break;
+  }
+  if (j >= n) return n - 1;
+  return j > first ? j - 1 : j;
+}
+
 std::vector<WithStatement> WithStatements(const CodeTokens& tokens) {
   std::vector<WithStatement> withs;
   const std::size_t n = tokens.size();
@@ -122,24 +143,27 @@ std::vector<WithStatement> WithStatements(const CodeTokens& tokens) {
     }
     if (k + 1 >= n || !tokens[k].Is(Word::kDo)) continue;
     with.bodyFirst = k + 1;
-    // The statement after "do": a block to its "end", or up to the ";" or the word that ends
-    // the statements around it.
-    int blocks = 0;
-    std::size_t j = k + 1;
-    for (; j < n; ++j) {
-      const Token& t = tokens[j];
-      if (OpensBlock(t)) ++blocks;
-      if (t.Is(Word::kEnd)) {
-        if (blocks == 0) break;
-        if (--blocks == 0 && OpensBlock(tokens[k + 1])) break;
-        continue;
-      }
-      if (blocks == 0 && (t.IsSymbol(';') || EndsStatements(t))) break;
-    }
-    with.bodyLast = j < n ? (j > k + 1 && !OpensBlock(tokens[k + 1]) ? j - 1 : j) : n - 1;
+    with.bodyLast = StatementLast(tokens, k + 1);
     withs.push_back(std::move(with));
   }
   return withs;
+}
+
+std::vector<ExceptionHandler> ExceptionHandlers(const CodeTokens& tokens) {
+  std::vector<ExceptionHandler> handlers;
+  const std::size_t n = tokens.size();
+  for (std::size_t k = 0; k + 4 < n; ++k) {
+    const Token& on = tokens[k];
+    if (on.kind != TokenKind::kIdentifier || on.length != 2 ||
+        (tokens.Text()[on.offset] | 0x20) != 'o' || (tokens.Text()[on.offset + 1] | 0x20) != 'n')
+      continue;
+    if (!IsNameToken(tokens[k + 1]) || !tokens[k + 2].IsSymbol(':')) continue;
+    std::size_t d = k + 3;
+    while (d + 1 < n && IsNameToken(tokens[d]) && tokens[d + 1].IsSymbol('.')) d += 2;
+    if (d + 1 >= n || !IsNameToken(tokens[d]) || !tokens[d + 1].Is(Word::kDo)) continue;
+    handlers.push_back(ExceptionHandler{k + 1, d, d + 2, StatementLast(tokens, d + 2)});
+  }
+  return handlers;
 }
 
 }  // namespace veltrane::symbols

@@ -68,4 +68,16 @@ std::size_t SkipAsm(const CodeTokens& tokens, std::size_t k);
 // Every with statement of the tokens, in text order.
 std::vector<WithStatement> WithStatements(const CodeTokens& tokens);
 
+// The last token of the statement that begins at first.
+std::size_t StatementLast(const CodeTokens& tokens, std::size_t first);
+
+// "on E: EError do statement": the exception's name, declared for that statement only.
+struct ExceptionHandler {
+  std::size_t name = 0;      // token index of E
+  std::size_t typeLast = 0;  // of the type's (last) name
+  std::size_t bodyFirst = 0;
+  std::size_t bodyLast = 0;
+};
+std::vector<ExceptionHandler> ExceptionHandlers(const CodeTokens& tokens);
+
 }  // namespace veltrane::symbols

@@ -38,6 +38,7 @@ struct Document {
   std::optional<CodeTokens> tokens;
   std::optional<std::vector<WithStatement>> withs;
   std::optional<std::vector<std::pair<std::size_t, std::size_t>>> asmBlocks;  // token ranges
+  std::optional<std::vector<ExceptionHandler>> handlers;
 
   bool InAsm(std::size_t k);
 };

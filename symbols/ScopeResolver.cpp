@@ -296,13 +296,26 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
         next = n;
       }
     }
-    if (current.empty()) {
+    // "on E: EError do": E is declared for the handler's statement, without a declaration of
+    // its own, and hides every other E there.
+    if (!doc.handlers) doc.handlers = ExceptionHandlers(tokens);
+    for (auto it = doc.handlers->rbegin(); current.empty() && it != doc.handlers->rend(); ++it) {
+      const bool inside = (first >= it->bodyFirst && first <= it->bodyLast) || first == it->name;
+      if (!inside || FoldName(tokens.TextOf(tokens[it->name])) != names[0]) continue;
+      if (names.size() == 1 || first == it->name) return {};
+      const auto type = ChainType(doc, it->typeLast);
+      if (!type) return {};
+      current = MemberLookup(*type, names[1]);
+      next = 2;
+      break;
+    }
+    if (current.empty() && next == 1) {
       for (const DeclarationRef& type : WithTypes(doc, first)) {
         current = MemberLookup(type, names[0]);
         if (!current.empty()) break;
       }
     }
-    if (current.empty()) current = Lookup(place, names[0]);
+    if (current.empty() && next == 1) current = Lookup(place, names[0]);
   }
   for (std::size_t k = next; k < names.size() && !current.empty(); ++k) {
     const auto type = chain.links[k - 1].indexed ? IndexedType(current.front())
