@@ -1,7 +1,8 @@
-// The scope resolver over the Free Pascal rtl and packages, their files scanned once (as the
-// index holds them) before the timing: a definition from contnrs.pp into SysUtils and Classes,
-// hover, completion at a prefix in a method body, and the references of a method and of a
-// routine used across the packages.
+// The scope resolver over the Free Pascal rtl and packages and the Lazarus sources, their files
+// scanned once (as the index holds them) before the timing: definitions from contnrs.pp into
+// SysUtils and Classes and from the LCL's forms.pp, hover, completion at a prefix in a method
+// body, every name of a unit, the lookups' memory, and the references of methods and of a
+// routine used across the trees.
 
 #include <benchmark/benchmark.h>
 
@@ -26,14 +27,17 @@ using namespace veltrane;
 using symbols::DeclarationRef;
 
 struct World {
-  testing::DiskUnits units{{corpus::Path("rtl"), corpus::Path("packages")}};
+  testing::DiskUnits units{{corpus::Path("rtl"), corpus::Path("packages"), corpus::kLazarusRoot}};
   symbols::ScopeResolver resolver{units};
   std::vector<std::string> paths;  // the units of the running system's targets
   std::string contnrs = corpus::Path("packages/fcl-base/src/contnrs.pp");
+  std::string forms = std::string(corpus::kLazarusRoot) + "/lcl/forms.pp";
 
   World() {
     for (const std::string& path : units.Files()) {
-      if (!IsOtherTargetDirectory(ExtractFilePath(path), corpus::kRoot)) paths.push_back(path);
+      const bool lazarus = path.starts_with(corpus::kLazarusRoot);
+      const std::string root = lazarus ? corpus::kLazarusRoot : corpus::kRoot;
+      if (!IsOtherTargetDirectory(ExtractFilePath(path), root)) paths.push_back(path);
     }
     // Scanned before the timing, on all cores, as the index has them.
     ParallelFor(paths.size(), CoreCount(), [&](std::size_t k) { units.SymbolsOf(paths[k]); });
@@ -86,6 +90,17 @@ void BM_Definition_contnrsCastIntoClasses(benchmark::State& state) {
   std::size_t found = 0;
   for (auto _ : state) {
     found = w.resolver.Resolve(w.contnrs, offset).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_Definition_lazarusFormsAncestor(benchmark::State& state) {
+  World& w = TheWorld();
+  const std::uint32_t offset = w.After(w.forms, "class(TScrollingWin");
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = w.resolver.Resolve(w.forms, offset).size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);
@@ -190,10 +205,15 @@ void BM_References_FreeAndNil(benchmark::State& state) {
   References(state, "SysUtils", "FreeAndNil");
 }
 
+void BM_References_TControlInvalidate(benchmark::State& state) {
+  References(state, "Controls", "TControl.Invalidate");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Definition_contnrsIntoSysUtils)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Definition_contnrsCastIntoClasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Definition_lazarusFormsAncestor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hover_contnrsFreeAndNil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsMethodBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsEmptyPrefix)->Unit(benchmark::kMicrosecond);
@@ -201,3 +221,4 @@ BENCHMARK(BM_ResolveNames_contnrs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupMemory_allFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_References_TStringsIndexOfName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_FreeAndNil)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_References_TControlInvalidate)->Unit(benchmark::kMillisecond);

@@ -157,6 +157,9 @@ std::vector<Completion> ScopeResolver::Completions(const std::string& path, std:
       for (const std::uint32_t i : file.InScope(frame.scope)) {
         const Symbol& s = file.At(i);
         if (!s.qualifier.empty()) continue;
+        if (frame.kind == Work::FrameKind::kMembers && *frame.path != doc->unitPath &&
+            (s.visibility == Visibility::kPrivate || s.visibility == Visibility::kStrictPrivate))
+          continue;
         if (frame.kind == Work::FrameKind::kUnitInterface && s.section == Section::kImplementation)
           continue;
         if (frame.kind == Work::FrameKind::kUnitImplementation &&

@@ -246,8 +246,8 @@ end.)"}}));
   EXPECT_EQ(names("  Or"), "Orange Origin ");
   // A subsequence after the prefixes and substrings.
   EXPECT_EQ(names("  Pt"), "TPoint PPoint ");
-  // After "S.": the members of TShape, then TObject's.
-  EXPECT_EQ(names("  S."), "FOrigin MoveBy Area Origin Free ClassName ");
+  // After "S.": the members of TShape but its private field, then TObject's.
+  EXPECT_EQ(names("  S."), "MoveBy Area Origin Free ClassName ");
   EXPECT_EQ(names("  S.Mo"), "MoveBy ");
   EXPECT_EQ(names("uses Sh"), "shapes ");
 }
