@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <malloc.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -157,9 +157,9 @@ void BM_ResolveNames_contnrs(benchmark::State& state) {
   }
   state.counters["names"] = static_cast<double>(names);
   state.counters["resolved"] = static_cast<double>(resolved);
-  state.counters["perName_us"] = benchmark::Counter(
-      static_cast<double>(names) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["perName_us"] =
+      benchmark::Counter(static_cast<double>(names) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // What the resolver's name lookups cost in memory: built for every file of the corpus at once

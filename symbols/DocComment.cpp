@@ -13,15 +13,19 @@ bool Adjacent(std::string_view between) {
   int breaks = 0;
   for (std::size_t k = 0; k < between.size(); ++k) {
     const char c = between[k];
-    if (c == '\n' || (c == '\r' && (k + 1 == between.size() || between[k + 1] != '\n'))) ++breaks;
-    else if (c != ' ' && c != '\t' && c != '\r') return false;
+    if (c == '\n' || (c == '\r' && (k + 1 == between.size() || between[k + 1] != '\n')))
+      ++breaks;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      return false;
   }
   return breaks <= 1;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 

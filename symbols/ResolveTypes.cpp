@@ -168,9 +168,9 @@ std::optional<DeclarationRef> ScopeResolver::Work::Underlying(const DeclarationR
                        s.kind == SymbolKind::kGenericParameter;
     if (!alias) return current;
     const std::string_view text = file->File().Text(s.type);
-    if (text.empty()) return s.kind == SymbolKind::kGenericParameter
-                                 ? std::nullopt
-                                 : std::optional<DeclarationRef>(current);
+    if (text.empty())
+      return s.kind == SymbolKind::kGenericParameter ? std::nullopt
+                                                     : std::optional<DeclarationRef>(current);
     const auto next = TypeFromText(PlaceOf(current), text);
     if (!next || *next == current) return current;
     current = *next;

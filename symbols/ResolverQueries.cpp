@@ -24,7 +24,8 @@ bool SameFolded(std::string_view name, std::string_view folded) {
 
 // Words after which a call's argument list cannot go on backwards.
 bool EndsArguments(const Token& t) {
-  return t.IsSymbol(';') || (t.kind == TokenKind::kIdentifier && HasProperty(t.word(), kStatement)) ||
+  return t.IsSymbol(';') ||
+         (t.kind == TokenKind::kIdentifier && HasProperty(t.word(), kStatement)) ||
          t.Is(Word::kThen) || t.Is(Word::kDo) || t.Is(Word::kElse) || t.Is(Word::kOf);
 }
 
@@ -40,7 +41,8 @@ std::optional<HoverInfo> ScopeResolver::Hover(const DeclarationRef& ref) {
   info.kind = KindText(*r.symbol);
   info.container = ContainerOf(fs, ref.index);
   if (r.lookup->Module() >= 0) info.unit = fs.Name(r.lookup->At(r.lookup->Module()));
-  if (const auto text = source_.TextOf(where->path)) info.comment = CommentBefore(*text, r.symbol->start);
+  if (const auto text = source_.TextOf(where->path))
+    info.comment = CommentBefore(*text, r.symbol->start);
   return info;
 }
 
@@ -88,7 +90,8 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
                     .find(folded) != std::string_view::npos;
     if (!written) return;
     Work work(*this);
-    auto doc = part.unitPath.empty() ? work.Open(part.path) : work.OpenPart(part.unitPath, part.fileIndex);
+    auto doc =
+        part.unitPath.empty() ? work.Open(part.path) : work.OpenPart(part.unitPath, part.fileIndex);
     if (!doc) return;
     const CodeTokens& tokens = *doc->tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -217,8 +220,10 @@ std::optional<SignatureInfo> ScopeResolver::SignatureAt(const std::string& path,
     if (t.IsSymbol(')') || t.IsSymbol(']')) {
       ++depth;
     } else if (t.IsSymbol('[')) {
-      if (depth == 0) commas = 0;  // a set or index inside the call: the call's own comma count
-      else --depth;
+      if (depth == 0)
+        commas = 0;  // a set or index inside the call: the call's own comma count
+      else
+        --depth;
     } else if (t.IsSymbol('(')) {
       if (depth > 0) {
         --depth;

@@ -114,7 +114,7 @@ struct ScopeResolver::Work {
 
   ScopeResolver& r;
   std::string site;  // the unit whose text is read: other units' private members are hidden
-  int depth = 0;  // of nested resolutions, against cycles in what a text declares
+  int depth = 0;     // of nested resolutions, against cycles in what a text declares
   std::unordered_map<std::string, std::shared_ptr<const SymbolLookup>> files;
   std::unordered_map<std::string, std::string> unitPaths;
   std::set<std::pair<std::string, std::uint32_t>> walking;  // types whose ancestors are walked

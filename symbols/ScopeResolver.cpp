@@ -232,15 +232,15 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
                         tokens[k - 1].Is(Word::kIn) &&
                         tokens[k - 2].End() == used.offset + used.name.length;
     if (inName || inFile) {
-      const auto module = ModuleOf(UnitPath(fs.Text(used.name), doc.unitPath, fs.Text(used.inFile)));
+      const auto module =
+          ModuleOf(UnitPath(fs.Text(used.name), doc.unitPath, fs.Text(used.inFile)));
       if (module) return {*module};
       return {};
     }
   }
   if (t.Is(Word::kInherited)) {
     // "inherited Foo" is Foo's; a bare "inherited" is the enclosing method's.
-    if (k + 1 < tokens.size() && IsNameToken(tokens[k + 1]) &&
-        !tokens[k + 1].Is(Word::kInherited))
+    if (k + 1 < tokens.size() && IsNameToken(tokens[k + 1]) && !tokens[k + 1].Is(Word::kInherited))
       return ResolveToken(doc, k + 1);
     const Place place = PlaceAt(doc, t.offset);
     for (std::int32_t p = place.scope; p >= 0; p = place.file->At(p).parent) {
@@ -260,7 +260,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
   }
   if (!IsNameToken(t) || IsDirectiveWord(doc, k) || doc.InAsm(k)) return {};
   const std::int32_t declared = doc.lookup->NameAt(doc.fileIndex, t.offset);
-  if (declared >= 0) return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
+  if (declared >= 0)
+    return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
   const Chain chain = ChainEndingAt(tokens, k);
   if (chain.links.empty() || chain.links.back().name != k) return {};
   return ResolveChain(doc, chain);
@@ -269,7 +270,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
 std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, const Chain& chain) {
   const CodeTokens& tokens = *doc.tokens;
   std::vector<std::string> names;
-  for (const ChainLink& link : chain.links) names.push_back(FoldName(tokens.TextOf(tokens[link.name])));
+  for (const ChainLink& link : chain.links)
+    names.push_back(FoldName(tokens.TextOf(tokens[link.name])));
   const std::size_t first = chain.links.front().name;
   const Place place = PlaceAt(doc, tokens[first].offset);
   std::vector<DeclarationRef> current;
@@ -318,8 +320,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
     if (current.empty() && next == 1) current = Lookup(place, names[0]);
   }
   for (std::size_t k = next; k < names.size() && !current.empty(); ++k) {
-    const auto type = chain.links[k - 1].indexed ? IndexedType(current.front())
-                                                 : ValueType(current.front());
+    const auto type =
+        chain.links[k - 1].indexed ? IndexedType(current.front()) : ValueType(current.front());
     if (!type) return {};
     current = MemberLookup(*type, names[k]);
   }

@@ -26,7 +26,9 @@ class Deeper {
   int& depth_;
 };
 
-bool IsInterfaceLike(SymbolKind kind) { return kind == SymbolKind::kInterface; }
+bool IsInterfaceLike(SymbolKind kind) {
+  return kind == SymbolKind::kInterface;
+}
 
 // Modes in which the compiler loads ObjPas.
 bool LoadsObjPas(std::string_view mode) {
@@ -65,7 +67,8 @@ std::string ScopeResolver::Work::UnitPath(std::string_view name, const std::stri
     const Symbol& module = lookup->At(lookup->Module());
     const std::string declared = FoldName(lookup->File().Name(module));
     const bool unit = module.kind == SymbolKind::kUnit || module.kind == SymbolKind::kPackage;
-    if (unit && (declared == key || declared.ends_with("." + key) || key.ends_with("." + declared))) {
+    if (unit &&
+        (declared == key || declared.ends_with("." + key) || key.ends_with("." + declared))) {
       path = file;
       break;
     }
@@ -277,7 +280,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::Find(const Frame& frame, std::s
       found.push_back(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)});
     if (folded == "self") {
       if (!routine.qualifier.empty()) {
-        if (auto cls = ClassOfBody(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)}))
+        if (auto cls =
+                ClassOfBody(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)}))
           found.push_back(*cls);
       } else if (routine.parent >= 0 && IsClassLike(file.At(routine.parent).kind)) {
         found.push_back(DeclarationRef{*frame.path, static_cast<std::uint32_t>(routine.parent)});
@@ -306,8 +310,9 @@ std::vector<DeclarationRef> ScopeResolver::Work::MemberLookup(const DeclarationR
   const auto file = File(type.path);
   if (!file || type.index >= file->File().symbols.size()) return found;
   if (IsModule(file->At(type.index).kind)) {
-    found = Find(Frame{file, &type.path, static_cast<std::int32_t>(type.index), FrameKind::kUnitAll},
-                 folded);
+    found =
+        Find(Frame{file, &type.path, static_cast<std::int32_t>(type.index), FrameKind::kUnitAll},
+             folded);
     return found;
   }
   WalkType(type, [&](const Frame& frame) {

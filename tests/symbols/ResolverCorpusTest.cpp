@@ -42,7 +42,8 @@ TEST(ResolverCorpus, sampleOfFreePascalUnits_resolvesToDeclarationsOfTheSameName
     for (const std::string& path : units.Files()) {
       if (IsOtherTargetDirectory(ExtractFilePath(path), corpus::kRoot)) continue;
       const std::string lower = LowerAsciiText(path);
-      if (lower.find("/tests/") != std::string::npos || lower.find("/examples/") != std::string::npos)
+      if (lower.find("/tests/") != std::string::npos ||
+          lower.find("/examples/") != std::string::npos)
         continue;
       candidates.push_back(path);
     }
@@ -88,8 +89,8 @@ TEST(ResolverCorpus, sampleOfFreePascalUnits_resolvesToDeclarationsOfTheSameName
   for (const auto& [name, count] : unresolved) most.emplace_back(-count, name);
   std::sort(most.begin(), most.end());
   std::cout << "resolved " << resolved << " of " << names << " names ("
-            << (100.0 * static_cast<double>(resolved) / static_cast<double>(names))
-            << "%) in " << sample.size() << " units, and " << words
+            << (100.0 * static_cast<double>(resolved) / static_cast<double>(names)) << "%) in "
+            << sample.size() << " units, and " << words
             << " directive words; found nowhere most often:";
   for (std::size_t k = 0; k < std::min<std::size_t>(most.size(), 40); ++k)
     std::cout << " " << most[k].second << "x" << -most[k].first;

@@ -192,11 +192,13 @@ TEST_F(ResolverQueries, occurrences_everyNameThatDenotesTheDeclaration) {
   const auto first = One("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, first)),
             "shapes.pas:16d shapes.pas:29d shapes.pas:36 user.pas:9 user.pas:10 ");
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)), "shapes.pas:36 user.pas:9 user.pas:10 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)),
+            "shapes.pas:36 user.pas:9 user.pas:10 ");
   // Asked from a body, the same.
   const auto body = resolver_.NamedAt("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX", 1));
   ASSERT_TRUE(body);
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)), "shapes.pas:36 user.pas:9 user.pas:10 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)),
+            "shapes.pas:36 user.pas:9 user.pas:10 ");
   // A field and a function of the same name as a property stay apart.
   const auto property = One("/w/shapes.pas", At("/w/shapes.pas", "Origin: TPoint read"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, property)), "shapes.pas:21d user.pas:12 ");

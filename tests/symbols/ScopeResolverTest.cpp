@@ -103,11 +103,13 @@ implementation
 )";
   ExpectResolved({
       {"privateMembersOfAnotherUnitsAncestorAreHidden",
-       {{"/w/b.pas", "unit B;\ninterface\ntype TBase = class\nprivate\n  Secret: Integer;\n"
-                     "end;\nimplementation\nend."},
-        {"/w/a.pas", "unit A;\ninterface\nuses B;\ntype TFoo = class(TBase) procedure M; end;\n"
-                     "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
-                     "begin {#}Secret := 1 end;\nend."}},
+       {{"/w/b.pas",
+         "unit B;\ninterface\ntype TBase = class\nprivate\n  Secret: Integer;\n"
+         "end;\nimplementation\nend."},
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\ntype TFoo = class(TBase) procedure M; end;\n"
+         "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
+         "begin {#}Secret := 1 end;\nend."}},
        "a.pas:5 Secret"},
       {"methodBodySeesAncestorsMembers",
        {base, {"/w/a.pas", foo + "procedure TFoo.M;\nbegin {#}FName := '' end;\nend."}},
@@ -131,34 +133,46 @@ implementation
 }
 
 TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirst) {
-  const FakeUnits::File b{"/w/b.pas", "unit B;\ninterface\nconst X = 1; OnlyB = 1;\nimplementation\nend."};
+  const FakeUnits::File b{"/w/b.pas",
+                          "unit B;\ninterface\nconst X = 1; OnlyB = 1;\nimplementation\nend."};
   const FakeUnits::File c{"/w/c.pas", "unit C;\ninterface\nconst X = 2;\nimplementation\nend."};
   ExpectResolved({
       {"implementationBeforeUsedUnits",
-       {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nconst X = 3;\n"
-                        "begin {#}X end."}},
+       {b,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nimplementation\nconst X = 3;\n"
+         "begin {#}X end."}},
        "a.pas:5 X"},
       {"interfaceDoesNotSeeImplementation",
-       {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nconst Y = {#}X;\nimplementation\n"
-                        "const X = 3;\nend."}},
+       {b,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nconst Y = {#}X;\nimplementation\n"
+         "const X = 3;\nend."}},
        "b.pas:3 X"},
       {"lastUsedUnitFirst",
        {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B, C;\nimplementation\nbegin {#}X end."}},
        "c.pas:3 X"},
       {"implementationUsesBeforeInterfaceUses",
-       {b, c, {"/w/a.pas", "unit A;\ninterface\nuses C;\nimplementation\nuses B;\nbegin {#}X end."}},
+       {b,
+        c,
+        {"/w/a.pas", "unit A;\ninterface\nuses C;\nimplementation\nuses B;\nbegin {#}X end."}},
        "b.pas:3 X"},
       {"interfaceUsesStillSeen",
-       {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nuses C;\n"
-                           "begin {#}OnlyB end."}},
+       {b,
+        c,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nimplementation\nuses C;\n"
+         "begin {#}OnlyB end."}},
        "b.pas:3 OnlyB"},
       {"unitQualified",
        {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B, C;\nimplementation\nbegin B.{#}X end."}},
        "b.pas:3 X"},
       {"dottedUnitQualified",
-       {b, {"/w/my.utils.pas", "unit My.Utils;\ninterface\nconst X = 5;\nimplementation\nend."},
-        {"/w/a.pas", "unit A;\ninterface\nuses My.Utils, B;\nimplementation\n"
-                     "begin My.Utils.{#}X end."}},
+       {b,
+        {"/w/my.utils.pas", "unit My.Utils;\ninterface\nconst X = 5;\nimplementation\nend."},
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses My.Utils, B;\nimplementation\n"
+         "begin My.Utils.{#}X end."}},
        "my.utils.pas:3 X"},
       {"unitNameAlone",
        {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}B.X end."}},
@@ -167,10 +181,12 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
        {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}SysOnly end."}},
        "system.pp:12 SysOnly"},
       {"objPasInObjFpcMode",
-       {{"/w/a.pas", "unit A;\n{$mode objfpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
+       {{"/w/a.pas",
+         "unit A;\n{$mode objfpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "objpas.pp:4 Integer"},
       {"objPasInDelphiMode",
-       {{"/w/a.pas", "unit A;\n{$MODE Delphi}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
+       {{"/w/a.pas",
+         "unit A;\n{$MODE Delphi}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "objpas.pp:4 Integer"},
       {"noObjPasInTheDefaultMode",
        {{"/w/a.pas", "unit A;\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
@@ -179,7 +195,8 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
        {{"/w/a.pas", "unit A;\n{$mode fpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "system.pp:8 Integer"},
       {"fileOfTheUnitsNameThatIsAProgramPassedOver",
-       {{"/w/a/b.pas", "program B;\nconst X = 9;\nbegin end."}, b,
+       {{"/w/a/b.pas", "program B;\nconst X = 9;\nbegin end."},
+        b,
         {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}X end."}},
        "b.pas:3 X"},
       {"usesClauseName",
@@ -190,12 +207,14 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
         {"/w/a.pas", "program A;\nuses X in {#}'lib/other.pas';\nbegin end."}},
        "lib/other.pas:1 X"},
       {"interfaceRoutineBodyIsItsDeclaration",
-       {{"/w/a.pas", "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure {#}P;\nbegin end;\n"
-                     "end."}},
+       {{"/w/a.pas",
+         "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure {#}P;\nbegin end;\n"
+         "end."}},
        "a.pas:3 P"},
       {"callOfAnInterfaceRoutineInTheImplementation",
-       {{"/w/a.pas", "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure P;\nbegin end;\n"
-                     "begin {#}P end."}},
+       {{"/w/a.pas",
+         "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure P;\nbegin end;\n"
+         "begin {#}P end."}},
        "a.pas:3 P"},
   });
 }
@@ -320,8 +339,7 @@ procedure Top(const S: string); begin end;
          std::string(unit).replace(unit.find("TFoo.Bar(const"), 5, "TFoo.{#}") + "end."}},
        "a.pas:5 TFoo.Bar"},
       {"routineBodyMatchesItsOverload",
-       {{"/w/a.pas",
-         std::string(unit).replace(unit.rfind("Top(A"), 0, "{#}") + "end."}},
+       {{"/w/a.pas", std::string(unit).replace(unit.rfind("Top(A"), 0, "{#}") + "end."}},
        "a.pas:7 Top"},
   });
 }
