@@ -78,12 +78,13 @@ enum class Section : std::uint8_t { kNone, kInterface, kImplementation };
 std::string_view SectionName(Section section);  // "" for kNone
 
 enum SymbolFlag : std::uint8_t {
-  kDeclarationOnly = 1,   // no body here: a forward type, a heading in a class or interface part,
-                          // forward or external
-  kClassMember = 2,       // class var, class method, class property, static
-  kHasGenerics = 4,       // has type parameters of its own
-  kIncomplete = 8,        // the text ended, or could not be read, before the declaration did
-  kDefaultProperty = 16,  // the array property "[i]" on an object of the class stands for
+  kDeclarationOnly = 1,  // no body here: a forward type, a heading in a class or interface part,
+                         // forward or external
+  kClassMember = 2,      // class var, class method, class property, static
+  kHasGenerics = 4,      // has type parameters of its own
+  kIncomplete = 8,       // the text ended, or could not be read, before the declaration did
+  // The array property that "[i]" on an object of the class stands for.
+  kDefaultProperty = 16,
 };
 
 // A text in the file's pool.
