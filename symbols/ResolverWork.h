@@ -79,6 +79,8 @@ struct ScopeResolver::Work {
   std::vector<DeclarationRef> Find(const Frame& frame, std::string_view folded);
   std::vector<DeclarationRef> Lookup(const Place& place, std::string_view folded);
   std::vector<DeclarationRef> MemberLookup(const DeclarationRef& type, std::string_view folded);
+  // The helpers in scope at place for a type ("TFoo = class helper for TBar"), nearest first.
+  std::vector<DeclarationRef> HelpersFor(const Place& place, const DeclarationRef& type);
   // A unit name (dotted, folded) that place can see, as its module.
   std::optional<DeclarationRef> UnitNamed(const Place& place, std::string_view folded);
 

@@ -324,6 +324,13 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
         chain.links[k - 1].indexed ? IndexedType(current.front()) : ValueType(current.front());
     if (!type) return {};
     current = MemberLookup(*type, names[k]);
+    // A member the type lacks may come from a helper of it.
+    if (current.empty()) {
+      for (const DeclarationRef& helper : HelpersFor(place, *type)) {
+        current = MemberLookup(helper, names[k]);
+        if (!current.empty()) break;
+      }
+    }
   }
   return current;
 }

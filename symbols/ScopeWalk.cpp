@@ -322,6 +322,27 @@ std::vector<DeclarationRef> ScopeResolver::Work::MemberLookup(const DeclarationR
   return found;
 }
 
+std::vector<DeclarationRef> ScopeResolver::Work::HelpersFor(const Place& place,
+                                                            const DeclarationRef& type) {
+  std::vector<DeclarationRef> helpers;
+  std::vector<std::string> units{place.path};
+  const auto used = UnitsInScope(place);
+  units.insert(units.end(), used.begin(), used.end());
+  for (const std::string& unit : units) {
+    const auto file = File(unit);
+    if (!file || file->Module() < 0) continue;
+    for (const std::uint32_t i : file->InScope(file->Module())) {
+      const Symbol& s = file->At(i);
+      if (s.kind != SymbolKind::kHelper || s.type.empty()) continue;
+      if (unit != place.path && s.section == Section::kImplementation) continue;
+      const DeclarationRef helper{unit, i};
+      const auto helped = TypeFromText(PlaceOf(helper), file->File().Text(s.type));
+      if (helped && Underlying(*helped) == type) helpers.push_back(helper);
+    }
+  }
+  return helpers;
+}
+
 std::optional<DeclarationRef> ScopeResolver::Work::UnitNamed(const Place& place,
                                                              std::string_view folded) {
   const FileSymbols& fs = place.file->File();

@@ -246,6 +246,8 @@ end.)"};
     return Case{name,
                 {b,
                  {"/w/a.pas", std::string("unit A;\ninterface\nuses B;\nimplementation\n"
+                                          "type TFooHelper = class helper for TFoo "
+                                          "procedure Helped; end;\n"
                                           "procedure P(Arg: TFoo);\n"
                                           "var V: TFoo; R: PRec; W: TFooAlias;\n"
                                           "  Anon: record Q: TInner; end;\n"
@@ -281,6 +283,7 @@ end.)"};
       at("exceptionHandlersNameHasNoDeclaration", "try except on V: TInner do {#}V.Deep := 1; end;",
          ""),
       at("afterTheHandler", "try except on V: TInner do ; end; V.{#}Make;", "b.pas:11 TFoo.Make"),
+      at("classHelperOfTheType", "V.{#}Helped;", "a.pas:5 TFooHelper.Helped"),
       at("unknownMember", "V.{#}Nothing;", ""),
       at("unknownName", "{#}Nowhere;", ""),
       at("memberOfUnknown", "Nowhere.{#}Make;", ""),
