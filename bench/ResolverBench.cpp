@@ -205,6 +205,11 @@ void BM_References_FreeAndNil(benchmark::State& state) {
   References(state, "SysUtils", "FreeAndNil");
 }
 
+// A name one file writes: what reading every file costs when nearly all are passed over.
+void BM_References_TCustomBucketListBucketFor(benchmark::State& state) {
+  References(state, "contnrs", "TCustomBucketList.BucketFor");
+}
+
 void BM_References_TControlInvalidate(benchmark::State& state) {
   References(state, "Controls", "TControl.Invalidate");
 }
@@ -222,3 +227,4 @@ BENCHMARK(BM_LookupMemory_allFiles)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_References_TStringsIndexOfName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_FreeAndNil)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_TControlInvalidate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_References_TCustomBucketListBucketFor)->Unit(benchmark::kMillisecond);

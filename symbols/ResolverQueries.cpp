@@ -64,6 +64,34 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
     std::string path;
     std::uint16_t fileIndex = 0;
   };
+  // Who can see the declaration: its own unit only, for what the implementation or a routine
+  // declares; the units that use its unit, for what the interface declares at unit level (a
+  // member of a class can be reached through any unit's expression).
+  enum class Seen { kEverywhere, kByUsers, kInItsUnit } visible = Seen::kEverywhere;
+  std::string unitName;
+  if (const SymbolLookup& file = *r.lookup; file.Module() >= 0) {
+    unitName = FoldName(file.File().Name(file.At(file.Module())));
+    const auto t = static_cast<std::int32_t>(target.index);
+    std::int32_t top = t;  // what the unit itself declares, t or around it
+    while (file.At(top).parent >= 0 && file.At(top).parent != file.Module())
+      top = file.At(top).parent;
+    const bool system = unitName == "system" || unitName == "objpas";
+    if (top == file.Module()) {
+      visible = Seen::kEverywhere;
+    } else if (file.At(top).section == Section::kImplementation ||
+               (IsRoutine(file.At(top).kind) && top != t)) {
+      visible = Seen::kInItsUnit;
+    } else if (file.ScopeOf(target.index) == file.Module() && !system) {
+      visible = Seen::kByUsers;
+    }
+  }
+  const auto canSee = [&](const std::string& path, const FileSymbols& file) {
+    if (visible == Seen::kEverywhere || path == target.path) return true;
+    if (visible == Seen::kInItsUnit) return false;
+    return std::any_of(file.uses.begin(), file.uses.end(), [&](const UsedUnit& used) {
+      return SameFolded(file.Text(used.name), unitName);
+    });
+  };
   std::vector<Part> parts;
   for (const std::string& path : paths) {
     const auto file = source_.SymbolsOf(path);
@@ -71,6 +99,7 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
       parts.push_back(Part{{}, path, 0});
       continue;
     }
+    if (!canSee(path, *file)) continue;
     const auto& files = file->files;
     for (std::size_t f = 0; f < files.size(); ++f) {
       if (f == 0 || files[f].status == IncludeStatus::kScanned)

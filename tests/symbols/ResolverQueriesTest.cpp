@@ -199,6 +199,15 @@ TEST_F(ResolverQueries, occurrences_everyNameThatDenotesTheDeclaration) {
   ASSERT_TRUE(body);
   EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)),
             "shapes.pas:36 user.pas:9 user.pas:10 ");
+  // A type the interface declares: in its unit and in the units that use it.
+  const auto point = One("/w/shapes.pas", At("/w/shapes.pas", "TPoint"));
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, point)),
+            "shapes.pas:5d shapes.pas:6 shapes.pas:12 shapes.pas:17 shapes.pas:21 shapes.pas:34 "
+            "user.pas:7 ");
+  // A parameter: in its routine only.
+  const auto delta = One("/w/shapes.pas", At("/w/shapes.pas", "Delta: TPoint);\nbegin"));
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, delta)),
+            "shapes.pas:34d shapes.pas:36 shapes.pas:36 ");
   // A field and a function of the same name as a property stay apart.
   const auto property = One("/w/shapes.pas", At("/w/shapes.pas", "Origin: TPoint read"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, property)), "shapes.pas:21d user.pas:12 ");
