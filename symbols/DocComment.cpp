@@ -21,6 +21,15 @@ bool Adjacent(std::string_view between) {
   return breaks <= 1;
 }
 
+bool StartsLine(std::string_view text, std::uint32_t offset) {
+  for (std::uint32_t k = offset; k > 0; --k) {
+    const char c = text[k - 1];
+    if (c == '\n' || c == '\r') return true;
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -65,11 +74,13 @@ std::string CommentBefore(std::string_view text, std::uint32_t start) {
   std::vector<Token> run;
   std::uint32_t runEnd = 0;
   for (Token t = lexer.Next(); t.kind != TokenKind::kEnd && t.offset < start; t = lexer.Next()) {
-    if (t.kind == TokenKind::kComment &&
-        (run.empty() || Adjacent(text.substr(runEnd, t.offset - runEnd)))) {
+    if (t.kind == TokenKind::kComment && !run.empty() &&
+        Adjacent(text.substr(runEnd, t.offset - runEnd))) {
       run.push_back(t);
     } else if (t.kind == TokenKind::kComment) {
-      run.assign(1, t);
+      // A comment after code on its line ("X: Integer; // the x") is that code's.
+      run.clear();
+      if (StartsLine(text, t.offset)) run.push_back(t);
     } else {
       run.clear();
     }
