@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AsciiText.h"
+#include "platform/SoftAssert.h"
 #include "symbols/ResolverWork.h"
 
 namespace veltrane::symbols {
@@ -28,6 +29,7 @@ std::shared_ptr<const SymbolLookup> ScopeResolver::LookupOf(const std::string& p
     }
   }
   // Built outside the lock: another thread may build the same one, and one of them is kept.
+  VELTRANE_ASSERT(SymbolLookup::WellFormed(*symbols), return nullptr);
   auto lookup = std::make_shared<const SymbolLookup>(std::move(symbols));
   std::lock_guard lock(mutex_);
   if (byPath_.find(path) == byPath_.end()) {

@@ -97,6 +97,27 @@ SymbolLookup::SymbolLookup(std::shared_ptr<const FileSymbols> file) : file_(std:
   }
 }
 
+bool SymbolLookup::WellFormed(const FileSymbols& file) {
+  const auto inPool = [&](TextRef ref) {
+    return static_cast<std::size_t>(ref.offset) + ref.length <= file.pool.size();
+  };
+  if (file.files.empty()) return false;
+  for (std::size_t i = 0; i < file.symbols.size(); ++i) {
+    const Symbol& s = file.symbols[i];
+    if (s.parent < -1 || s.parent >= static_cast<std::int32_t>(i)) return false;
+    if (s.file >= file.files.size() || s.start > s.end) return false;
+    if (!inPool(s.name) || !inPool(s.heading) || !inPool(s.type) || !inPool(s.qualifier))
+      return false;
+    if (static_cast<std::size_t>(s.firstAncestor) + s.ancestorCount > file.ancestors.size())
+      return false;
+  }
+  for (const TextRef& ancestor : file.ancestors)
+    if (!inPool(ancestor)) return false;
+  for (const UsedUnit& used : file.uses)
+    if (!inPool(used.name) || !inPool(used.inFile) || used.file >= file.files.size()) return false;
+  return true;
+}
+
 std::vector<std::uint32_t> SymbolLookup::Named(std::string_view folded) const {
   std::vector<std::uint32_t> found;
   const std::uint32_t hash = HashFolded(folded);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "symbols/ScanDeclarations.h"
 #include "symbols/ScopeResolver.h"
 #include "symbols/SymbolText.h"
 #include "tests/symbols/FakeUnits.h"
@@ -316,6 +317,35 @@ TEST(ScopeResolver, directiveWords_denoteNothingWhereTheyAreDirectives) {
        {{"/w/a.pas", vars + "implementation\nbegin {#}Name := 1 end."}},
        "a.pas:3 Name"},
   });
+}
+
+TEST(ScopeResolver, declarationsThatDoNotHoldTogether_areNotUsed) {
+  // A source handing over broken declarations: a parent after its child, a name beyond the pool.
+  class Broken final : public UnitSource {
+   public:
+    std::vector<std::string> UnitFiles(std::string_view) override { return {"/w/a.pas"}; }
+    std::shared_ptr<const FileSymbols> SymbolsOf(const std::string&) override {
+      auto file = std::make_shared<FileSymbols>(ScanDeclarations(text_, "/w/a.pas"));
+      file->symbols[0].parent = 1;
+      file->symbols[1].name.offset = 1u << 30;
+      return file;
+    }
+    std::shared_ptr<const std::string> TextOf(const std::string&) override {
+      return std::make_shared<const std::string>(text_);
+    }
+    std::vector<std::string> UnitNames() override { return {"a"}; }
+
+   private:
+    std::string text_ = "unit A;\ninterface\nvar X: Integer;\nimplementation\nbegin X end.";
+  } broken;
+  ScopeResolver resolver(broken);
+  const auto offset =
+      static_cast<std::uint32_t>(std::string_view("unit A;\ninterface\nvar X: "
+                                                  "Integer;\nimplementation\nbegin ")
+                                     .size());
+  EXPECT_TRUE(resolver.Resolve("/w/a.pas", offset).empty());
+  EXPECT_TRUE(resolver.Completions("/w/a.pas", offset).empty());
+  EXPECT_FALSE(resolver.Hover(DeclarationRef{"/w/a.pas", 1}));
 }
 
 TEST(ScopeResolver, overloads_giveEveryRoutineOrTheOneTheBodyMatches) {
