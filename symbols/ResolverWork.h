@@ -110,6 +110,8 @@ struct ScopeResolver::Work {
   // after "external 'lib'".
   bool IsDirectiveWord(const Document& doc, std::size_t k);
   std::vector<DeclarationRef> ResolveChain(Document& doc, const Chain& chain);
+  // A field named in the value of a typed constant, "(X: 1; Y: 2)"; none when k is not one.
+  std::optional<std::vector<DeclarationRef>> RecordConstantField(Document& doc, std::size_t k);
   std::optional<DeclarationRef> ChainType(Document& doc, std::size_t last);
   // The with statements around token k, innermost first, each expression's type last first.
   std::vector<DeclarationRef> WithTypes(Document& doc, std::size_t k);

@@ -264,9 +264,50 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
   const std::int32_t declared = doc.lookup->NameAt(doc.fileIndex, t.offset);
   if (declared >= 0)
     return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
+  if (k + 1 < tokens.size() && tokens[k + 1].IsSymbol(':')) {
+    if (auto field = RecordConstantField(doc, k)) return *field;
+  }
   const Chain chain = ChainEndingAt(tokens, k);
   if (chain.links.empty() || chain.links.back().name != k) return {};
   return ResolveChain(doc, chain);
+}
+
+std::optional<std::vector<DeclarationRef>> ScopeResolver::Work::RecordConstantField(Document& doc,
+                                                                                    std::size_t k) {
+  const CodeTokens& tokens = *doc.tokens;
+  const std::int32_t inner = doc.lookup->Innermost(doc.fileIndex, tokens[k].offset);
+  if (inner < 0) return std::nullopt;
+  const Symbol& constant = doc.lookup->At(inner);
+  if (constant.kind != SymbolKind::kConst || constant.type.empty() ||
+      constant.file != doc.fileIndex || tokens[k].offset <= constant.nameOffset)
+    return std::nullopt;
+  // The fields whose values hold k, outermost first: "(A: (B: (k: ...)))".
+  std::vector<std::string> fields;
+  int depth = 0;
+  bool inParentheses = false;
+  for (std::size_t j = k; j-- > 0 && tokens[j].offset > constant.nameOffset;) {
+    const Token& t = tokens[j];
+    if (t.IsSymbol(')') || t.IsSymbol(']')) ++depth;
+    if (t.IsSymbol('[')) --depth;
+    if (!t.IsSymbol('(')) continue;
+    if (depth > 0) {
+      --depth;
+      continue;
+    }
+    inParentheses = true;
+    if (j >= 2 && tokens[j - 1].IsSymbol(':') && IsNameToken(tokens[j - 2]))
+      fields.insert(fields.begin(), FoldName(tokens.TextOf(tokens[j - 2])));
+  }
+  if (!inParentheses) return std::nullopt;
+  auto type = ValueType(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(inner)});
+  for (const std::string& field : fields) {
+    if (!type) return std::vector<DeclarationRef>();
+    const auto found = MemberLookup(*type, field);
+    if (found.empty()) return std::vector<DeclarationRef>();
+    type = ValueType(found.front());
+  }
+  if (!type) return std::vector<DeclarationRef>();
+  return MemberLookup(*type, FoldName(tokens.TextOf(tokens[k])));
 }
 
 std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, const Chain& chain) {
@@ -292,7 +333,7 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
     }
   } else {
     // A dotted unit name is read as one name, the longest first.
-    for (std::size_t n = names.size() - 1; n >= 2 && current.empty(); --n) {
+    for (std::size_t n = names.size(); n >= 2 && current.empty(); --n) {
       std::string name = names[0];
       for (std::size_t k = 1; k < n; ++k) name += "." + names[k];
       if (auto unit = UnitNamed(place, name)) {
