@@ -217,6 +217,8 @@ std::vector<Completion> ScopeResolver::Completions(const std::string& path, std:
           visit(Work::Frame{file, &type->path, module, Work::FrameKind::kUnitImplementation});
       } else {
         work.WalkType(*type, visit);
+        for (const DeclarationRef& helper : work.HelpersFor(work.PlaceAt(*doc, offset), *type))
+          work.WalkType(helper, visit);
       }
     } else {
       const std::size_t at = before + 1 < static_cast<std::int64_t>(tokens.size())

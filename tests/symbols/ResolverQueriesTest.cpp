@@ -235,6 +235,7 @@ TEST(ResolverCompletion, namesInScopeBestMatchAndNearestFirst) {
 interface
 uses Shapes;
 implementation
+type TShapeHelper = class helper for TShape procedure Scale; end;
 procedure Run(S: TShape);
 var Orange: Integer;
 begin
@@ -257,8 +258,8 @@ end.)"}}));
   EXPECT_EQ(names("  Or"), "Orange Origin ");
   // A subsequence after the prefixes and substrings.
   EXPECT_EQ(names("  Pt"), "TPoint PPoint ");
-  // After "S.": the members of TShape but its private field, then TObject's.
-  EXPECT_EQ(names("  S."), "MoveBy Area Origin Free ClassName ");
+  // After "S.": the members of TShape but its private field, then TObject's, then its helper's.
+  EXPECT_EQ(names("  S."), "MoveBy Area Origin Free ClassName Scale ");
   EXPECT_EQ(names("  S.Mo"), "MoveBy ");
   EXPECT_EQ(names("uses Sh"), "shapes ");
 }
