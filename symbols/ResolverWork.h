@@ -110,6 +110,10 @@ struct ScopeResolver::Work {
   // after "external 'lib'".
   bool IsDirectiveWord(const Document& doc, std::size_t k);
   std::vector<DeclarationRef> ResolveChain(Document& doc, const Chain& chain);
+  // The overloads a call at name token k can mean by the number of its arguments; all of them
+  // when none can.
+  std::vector<DeclarationRef> ByArgumentCount(const Document& doc, std::size_t k,
+                                              std::vector<DeclarationRef> found);
   // A field named in the value of a typed constant, "(X: 1; Y: 2)"; none when k is not one.
   std::optional<std::vector<DeclarationRef>> RecordConstantField(Document& doc, std::size_t k);
   std::optional<DeclarationRef> ChainType(Document& doc, std::size_t last);

@@ -269,7 +269,43 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
   }
   const Chain chain = ChainEndingAt(tokens, k);
   if (chain.links.empty() || chain.links.back().name != k) return {};
-  return ResolveChain(doc, chain);
+  std::vector<DeclarationRef> found = ResolveChain(doc, chain);
+  if (found.size() > 1) found = ByArgumentCount(doc, k, std::move(found));
+  return found;
+}
+
+std::vector<DeclarationRef> ScopeResolver::Work::ByArgumentCount(
+    const Document& doc, std::size_t k, std::vector<DeclarationRef> found) {
+  const CodeTokens& tokens = *doc.tokens;
+  // The arguments written after the name: none without "(".
+  std::size_t arguments = 0;
+  if (k + 1 < tokens.size() && tokens[k + 1].IsSymbol('(')) {
+    const std::int64_t close = tokens.Matching(k + 1);
+    if (close < 0) return found;
+    if (static_cast<std::size_t>(close) > k + 2) arguments = 1;
+    int depth = 0;
+    for (std::size_t j = k + 1; j < static_cast<std::size_t>(close); ++j) {
+      const Token& t = tokens[j];
+      if (t.IsSymbol('(') || t.IsSymbol('[')) ++depth;
+      if (t.IsSymbol(')') || t.IsSymbol(']')) --depth;
+      if (depth == 1 && t.IsSymbol(',')) ++arguments;
+    }
+  }
+  std::vector<DeclarationRef> fitting;
+  for (const DeclarationRef& ref : found) {
+    const auto file = File(ref.path);
+    if (!file || !IsRoutine(file->At(ref.index).kind)) return found;
+    std::size_t required = 0, all = 0;
+    for (const std::uint32_t p : file->InScope(static_cast<std::int32_t>(ref.index))) {
+      const Symbol& param = file->At(p);
+      if (param.kind != SymbolKind::kParameter) continue;
+      ++all;
+      if (file->File().Text(param.heading).find('=') == std::string_view::npos) ++required;
+    }
+    if (arguments >= required && arguments <= all) fitting.push_back(ref);
+  }
+  // None fits: the call is not read well enough to choose, and every overload stays.
+  return fitting.empty() ? found : fitting;
 }
 
 std::optional<std::vector<DeclarationRef>> ScopeResolver::Work::RecordConstantField(Document& doc,

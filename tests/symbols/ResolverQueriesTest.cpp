@@ -187,18 +187,16 @@ TEST_F(ResolverQueries, occurrences_everyNameThatDenotesTheDeclaration) {
     return out;
   };
   const std::vector<std::string> paths{"/w/shapes.pas", "/w/user.pas", "/w/rtl/system.pp"};
-  // The first overload: its declaration, its body and the calls, not the comment or the
-  // string. A call is not told apart from the other overload's by its arguments: both count.
+  // The first overload: its declaration, its body and the call with two arguments; not the
+  // comment, the string or the call of the other overload, which has one.
   const auto first = One("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, first)),
-            "shapes.pas:16d shapes.pas:29d shapes.pas:36 user.pas:9 user.pas:10 ");
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)),
-            "shapes.pas:36 user.pas:9 user.pas:10 ");
+            "shapes.pas:16d shapes.pas:29d shapes.pas:36 user.pas:9 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)), "shapes.pas:36 user.pas:9 ");
   // Asked from a body, the same.
   const auto body = resolver_.NamedAt("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX", 1));
   ASSERT_TRUE(body);
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)),
-            "shapes.pas:36 user.pas:9 user.pas:10 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)), "shapes.pas:36 user.pas:9 ");
   // A type the interface declares: in its unit and in the units that use it.
   const auto point = One("/w/shapes.pas", At("/w/shapes.pas", "TPoint"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, point)),

@@ -371,6 +371,8 @@ type TFoo = class
 end;
 procedure Top(A: Integer); overload;
 procedure Top(const S: string); overload;
+procedure Pair(A: Integer); overload;
+procedure Pair(A, B: Integer; C: Integer = 0); overload;
 implementation
 procedure TFoo.Bar(A: Integer); begin end;
 procedure TFoo.Bar(const S: string); begin end;
@@ -381,6 +383,16 @@ procedure Top(const S: string); begin end;
       {"callGivesEveryOverload",
        {{"/w/a.pas", unit + "begin {#}Top(1) end."}},
        "a.pas:7 Top; a.pas:8 Top"},
+      {"callWithOneArgument", {{"/w/a.pas", unit + "begin {#}Pair(1) end."}}, "a.pas:9 Pair"},
+      {"callWithTwoArguments",
+       {{"/w/a.pas", unit + "begin {#}Pair(1, Top(2)) end."}},
+       "a.pas:10 Pair"},
+      {"callWithADefaultArgument",
+       {{"/w/a.pas", unit + "begin {#}Pair(1, 2, 3) end."}},
+       "a.pas:10 Pair"},
+      {"noOverloadFitsTheCall",
+       {{"/w/a.pas", unit + "begin {#}Pair end."}},
+       "a.pas:9 Pair; a.pas:10 Pair"},
       {"methodBodyMatchesItsOverload",
        {{"/w/a.pas",
          std::string(unit).replace(unit.find("TFoo.Bar(const"), 5, "TFoo.{#}") + "end."}},
