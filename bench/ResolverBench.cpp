@@ -145,11 +145,11 @@ void BM_Completion_contnrsEmptyPrefix(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 
-void BM_ResolveNames_contnrs(benchmark::State& state) {
+void ResolveNames(benchmark::State& state, const std::string& path) {
   World& w = TheWorld();
   std::size_t names = 0, resolved = 0;
   for (auto _ : state) {
-    const auto all = w.resolver.ResolveNames(w.contnrs);
+    const auto all = w.resolver.ResolveNames(path);
     names = all.size();
     resolved = static_cast<std::size_t>(std::count_if(
         all.begin(), all.end(), [](const auto& n) { return !n.declarations.empty(); }));
@@ -160,6 +160,14 @@ void BM_ResolveNames_contnrs(benchmark::State& state) {
   state.counters["perName_us"] =
       benchmark::Counter(static_cast<double>(names) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ResolveNames_contnrs(benchmark::State& state) {
+  ResolveNames(state, TheWorld().contnrs);
+}
+
+void BM_ResolveNames_lazarusForms(benchmark::State& state) {
+  ResolveNames(state, TheWorld().forms);
 }
 
 // What the resolver's name lookups cost in memory: built for every file of the corpus at once
@@ -223,6 +231,7 @@ BENCHMARK(BM_Hover_contnrsFreeAndNil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsMethodBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsEmptyPrefix)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResolveNames_contnrs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveNames_lazarusForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupMemory_allFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_References_TStringsIndexOfName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_FreeAndNil)->Unit(benchmark::kMillisecond);

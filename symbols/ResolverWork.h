@@ -70,6 +70,8 @@ struct ScopeResolver::Work {
   bool WalkType(const DeclarationRef& type, const Visitor& visit);
   bool WalkClassScopes(const DeclarationRef& type, const Visitor& visit);
   bool WalkAncestors(const DeclarationRef& type, const Visitor& visit);
+  // A class-like type's ancestors, resolved where the type is declared, the first first.
+  const std::vector<DeclarationRef>& AncestorsOf(const DeclarationRef& type);
   bool WalkUnit(const Place& place, const Visitor& visit);
   // The units used from place, in the order they are searched (last to first, implementation
   // uses before interface uses, then System and ObjPas), as files.
@@ -129,6 +131,7 @@ struct ScopeResolver::Work {
   // What a request asks for again and again: the class of a method body, the units in scope.
   std::map<std::pair<std::string, std::uint32_t>, std::optional<DeclarationRef>> classOfBody;
   std::map<std::pair<std::string, Section>, std::vector<std::string>> unitsInScope;
+  std::map<std::pair<std::string, std::uint32_t>, std::vector<DeclarationRef>> ancestorsOf;
 };
 
 // "procedure TFoo.Bar(A: Integer)" as "(a:integer)": the parameters of a heading, folded and

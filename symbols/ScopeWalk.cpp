@@ -162,12 +162,23 @@ bool ScopeResolver::Work::WalkAncestors(const DeclarationRef& type, const Visito
     ~Leave() { set.erase(key); }
   } leave{walking, key};
 
+  for (const DeclarationRef& ancestor : AncestorsOf(type)) {
+    if (ancestor != type && WalkType(ancestor, visit)) return true;
+  }
+  return false;
+}
+
+const std::vector<DeclarationRef>& ScopeResolver::Work::AncestorsOf(const DeclarationRef& type) {
+  const std::pair<std::string, std::uint32_t> key(type.path, type.index);
+  if (const auto it = ancestorsOf.find(key); it != ancestorsOf.end()) return it->second;
+  std::vector<DeclarationRef> ancestors;
+  const auto file = File(type.path);
   const Symbol& s = file->At(type.index);
   const FileSymbols& fs = file->File();
   const Place from{file, type.path, file->ScopeOf(type.index), s.section};
-  std::vector<DeclarationRef> ancestors;
   for (std::uint32_t a = 0; a < s.ancestorCount; ++a) {
-    const auto ancestor = TypeFromText(from, fs.Text(fs.ancestors[s.firstAncestor + a]));
+    auto ancestor = TypeFromText(from, fs.Text(fs.ancestors[s.firstAncestor + a]));
+    if (ancestor) ancestor = Underlying(*ancestor);
     if (!ancestor) continue;
     const auto af = File(ancestor->path);
     // A class reaches its interfaces' members only through its own declarations.
@@ -184,10 +195,7 @@ bool ScopeResolver::Work::WalkAncestors(const DeclarationRef& type, const Visito
       if (!found.empty()) ancestors.push_back(found.front());
     }
   }
-  for (const DeclarationRef& ancestor : ancestors) {
-    if (ancestor != type && WalkType(ancestor, visit)) return true;
-  }
-  return false;
+  return ancestorsOf.emplace(key, std::move(ancestors)).first->second;
 }
 
 bool ScopeResolver::Work::WalkUnit(const Place& place, const Visitor& visit) {

@@ -112,6 +112,13 @@ implementation
          "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
          "begin {#}Secret := 1 end;\nend."}},
        "a.pas:5 Secret"},
+      {"ancestorNamedThroughAnAlias",
+       {base,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\ntype TAlias = TBase;\n"
+         "TFoo = class(TAlias) procedure N; end;\nimplementation\n"
+         "procedure TFoo.N;\nbegin {#}FName := '' end;\nend."}},
+       "b.pas:6 TBase.FName"},
       {"methodBodySeesAncestorsMembers",
        {base, {"/w/a.pas", foo + "procedure TFoo.M;\nbegin {#}FName := '' end;\nend."}},
        "b.pas:6 TBase.FName"},
