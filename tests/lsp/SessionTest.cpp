@@ -233,6 +233,28 @@ TEST_F(LspSessionTest, declarationsTreeAndFolds_byDefault) {
             "setting documentSymbols must be \"declarations\" or \"navigator\" and is ignored");
 }
 
+// maxDocumentSymbols holds for the declarations' tree too: the unit and its parts are kept.
+TEST_F(LspSessionTest, declarationsTree_keepsTheLevelsNearestTheRoot) {
+  const std::string main = Write("ws/main.pas", kMain);
+  session_.Start(Root(), {{"maxDocumentSymbols", 3}});
+  const std::vector<json> sent = session_.Raw(json{
+      {"jsonrpc", "2.0"},
+      {"id", 9},
+      {"method", "textDocument/documentSymbol"},
+      {"params",
+       {{"textDocument", TextDocument(main)}}}}.dump());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "the outline of " + main +
+                " has 14 symbols; the first 3 are shown, 11 are left out (maxDocumentSymbols sets "
+                "how many are shown)");
+  const json& unit = sent[1]["result"].at(0);
+  EXPECT_EQ(unit["name"], "Main");
+  ASSERT_EQ(unit["children"].size(), 2u);
+  EXPECT_EQ(unit["children"][1]["name"], "implementation");
+  EXPECT_FALSE(unit["children"][0].contains("children"));
+}
+
 // A file in UTF-16 reads as its text, for its outline and for the index.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
   std::string bytes = "\xFF\xFE";
