@@ -1,5 +1,6 @@
-// The language server from request to response body: the outline of the largest unit, the
-// indexing of the whole Free Pascal tree on all cores, and one workspace query over that index.
+// The language server from request to response body: the document symbols of the largest unit
+// (the declarations' tree, and the navigator's outline) and its folding ranges, the indexing of
+// the whole Free Pascal tree on all cores, and one workspace query over that index.
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +32,13 @@ class Session {
     server_.Handle(message.dump());
     server_.WaitForRequests();
   }
-  void Initialize(const std::string& rootUri) {
+  void Initialize(const std::string& rootUri, json options = json::object()) {
     Send({{"jsonrpc", "2.0"},
           {"id", 0},
           {"method", "initialize"},
-          {"params", {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)}}}});
+          {"params",
+           {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)},
+            {"initializationOptions", std::move(options)}}}});
     Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
     server_.WaitForIndex();
   }
@@ -52,7 +55,8 @@ std::string Request(const char* method, json params) {
       .dump();
 }
 
-void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
+// A request about sharepoint.pp, open in the server, answered again and again.
+void AskAboutSharepoint(benchmark::State& state, const char* method, json options) {
   const std::string path = corpus::Path("packages/odata/src/sharepoint.pp");
   const Result<std::string> read = ReadSourceFile(path);
   if (!read) {
@@ -62,14 +66,13 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   const std::string& text = *read;
   const std::string uri = lsp::PathToFileUri(path);
   Session session;
-  session.Initialize({});
+  session.Initialize({}, std::move(options));
   session.Send({{"jsonrpc", "2.0"},
                 {"method", "textDocument/didOpen"},
                 {"params",
                  {{"textDocument",
                    {{"uri", uri}, {"languageId", "pascal"}, {"version", 1}, {"text", text}}}}}});
-  const std::string request =
-      Request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}});
+  const std::string request = Request(method, {{"textDocument", {{"uri", uri}}}});
   for (auto _ : state) {
     session.Out().clear();
     session.Server().Handle(request);
@@ -77,6 +80,18 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
     benchmark::DoNotOptimize(session.Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
+}
+
+void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
+  AskAboutSharepoint(state, "textDocument/documentSymbol", json::object());
+}
+
+void BM_LspDocumentSymbol_sharepoint_navigator(benchmark::State& state) {
+  AskAboutSharepoint(state, "textDocument/documentSymbol", {{"documentSymbols", "navigator"}});
+}
+
+void BM_LspFoldingRange_sharepoint(benchmark::State& state) {
+  AskAboutSharepoint(state, "textDocument/foldingRange", json::object());
 }
 
 void BM_LspIndex_fpc(benchmark::State& state) {
@@ -109,7 +124,9 @@ void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
   state.counters["response_bytes"] = static_cast<double>(session->Out().size());
 }
 
-BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspDocumentSymbol_sharepoint_navigator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspFoldingRange_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspIndex_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspWorkspaceSymbol_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,22 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lsp/SymbolKinds.h"
 #include "parser/OutlineTree.h"
 #include "parser/Placeholder.h"  // IsPlaceholder: the node that shows not at all
 #include "platform/LineList.h"
 
 namespace veltrane::lsp {
-
-// The protocol's SymbolKind values that outlines use.
-enum SymbolKind : int {
-  kSymbolModule = 2,
-  kSymbolNamespace = 3,
-  kSymbolClass = 5,
-  kSymbolMethod = 6,
-  kSymbolConstructor = 9,
-  kSymbolFunction = 12,
-  kSymbolStruct = 23,
-};
 
 // By the node's image; the numbered entries are namespaces whatever their image.
 int SymbolKindOf(const OutlineNode& node);

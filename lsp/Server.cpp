@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "lsp/DeclarationSymbols.h"
+#include "lsp/DocumentDeclarations.h"
 #include "lsp/DocumentSymbols.h"
 #include "lsp/FileUri.h"
+#include "lsp/FoldingRanges.h"
 #include "lsp/JsonText.h"
 #include "lsp/PascalFiles.h"
 #include "lsp/TextPositions.h"
@@ -230,6 +233,8 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     return;
   } else if (method == "textDocument/documentSymbol") {
     prepare = &Server::DocumentSymbol;
+  } else if (method == "textDocument/foldingRange") {
+    prepare = &Server::FoldingRange;
   } else if (method == "workspace/symbol") {
     prepare = &Server::WorkspaceSymbol;
   } else if (method == "textDocument/definition") {
@@ -400,6 +405,7 @@ bool Server::Initialize(const json& params, std::string* result, std::string*) {
                         {{"textDocumentSync",
                           {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
                          {"documentSymbolProvider", true},
+                         {"foldingRangeProvider", true},
                          {"workspaceSymbolProvider", true},
                          {"definitionProvider", true}}},
                        {"serverInfo", {{"name", "veltrane-lsp"}}}};
@@ -457,21 +463,50 @@ Server::Work Server::DocumentSymbol(const json& params, std::string* err) {
   if (!DocumentOf(params, &key, err)) return {};
   return [this, key, text = OpenText(key)](const Cancellation& cancel, std::string* out,
                                            std::string*) {
-    OutlinedText outlined;
-    if (!OutlineDocument(key, text, cancel, &outlined)) {
-      out->append("[]");
-      return true;
-    }
-    if (cancel.Cancelled()) return true;
     const std::size_t limit = settings_.maxDocumentSymbols;
-    const std::size_t total =
-        AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), limit, *out);
+    std::size_t total = 0;
+    if (settings_.documentSymbols == DocumentSymbolTree::kDeclarations) {
+      const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+      if (!declarations) {
+        Log(kLogError, "cannot read " + declarations.error().message);
+        out->append("[]");
+        return true;
+      }
+      if (cancel.Cancelled()) return true;
+      total = AppendDeclarationSymbols(declarations->symbols, *declarations->text, limit,
+                                       ColumnUnit::kUtf16, *out);
+    } else {
+      OutlinedText outlined;
+      if (!OutlineDocument(key, text, cancel, &outlined)) {
+        out->append("[]");
+        return true;
+      }
+      if (cancel.Cancelled()) return true;
+      total = AppendDocumentSymbols(outlined.tree, outlined.lines.Lines(), limit, *out);
+    }
     if (total > limit) {
       Log(kLogInfo, "the outline of " + key + " has " + std::to_string(total) +
                         " symbols; the first " + std::to_string(limit) + " are shown, " +
                         std::to_string(total - limit) +
                         " are left out (maxDocumentSymbols sets how many are shown)");
     }
+    return true;
+  };
+}
+
+Server::Work Server::FoldingRange(const json& params, std::string* err) {
+  std::string key;
+  if (!DocumentOf(params, &key, err)) return {};
+  return [this, key, text = OpenText(key)](const Cancellation& cancel, std::string* out,
+                                           std::string*) {
+    const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+    if (!declarations) {
+      Log(kLogError, "cannot read " + declarations.error().message);
+      out->append("[]");
+      return true;
+    }
+    if (cancel.Cancelled()) return true;
+    AppendFoldingRanges(FoldingRanges(declarations->symbols, *declarations->text), *out);
     return true;
   };
 }

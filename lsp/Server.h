@@ -92,6 +92,7 @@ class Server final {
   // The other requests: each checks its params and takes what it reads on the reading thread,
   // and gives the work that answers it; none, with the reason in *err, for bad params.
   [[nodiscard]] Work DocumentSymbol(const json& params, std::string* err);
+  [[nodiscard]] Work FoldingRange(const json& params, std::string* err);
   [[nodiscard]] Work WorkspaceSymbol(const json& params, std::string* err);
   [[nodiscard]] Work Definition(const json& params, std::string* err);
 

@@ -67,6 +67,15 @@ void ReadServerSettings(const nlohmann::json& options, ServerSettings* settings,
         warnings->push_back("setting " + name + " must be at least 1 and is ignored");
         continue;
       }
+    } else if (name == "documentSymbols") {
+      if (value == "declarations" || value == "navigator") {
+        settings->documentSymbols = value == "navigator" ? DocumentSymbolTree::kNavigator
+                                                         : DocumentSymbolTree::kDeclarations;
+        continue;
+      }
+      warnings->push_back("setting " + name +
+                          " must be \"declarations\" or \"navigator\" and is ignored");
+      continue;
     } else {
       warnings->push_back("unknown setting " + name + " is ignored");
       continue;

@@ -1,7 +1,7 @@
 #pragma once
 // What the client may set in initializationOptions: the parser's eight settings by their value
 // names, the VCL source directory, the library search path, the local libraries and the most
-// document symbols an answer holds.
+// document symbols an answer holds and which tree they come from.
 
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +20,9 @@ inline constexpr const char* kDefaultVclPath = "C:\\Program Files\\Borland\\Delp
 // be answered with hundreds of megabytes that no editor can show.
 inline constexpr std::size_t kDefaultMaxDocumentSymbols = 50000;
 
+// Document symbols from the declarations as the text nests them, or the navigator's own outline.
+enum class DocumentSymbolTree { kDeclarations, kNavigator };
+
 class ServerSettings final : public ParserSettings {
  public:
   ServerSettings();
@@ -30,6 +33,7 @@ class ServerSettings final : public ParserSettings {
   std::string libraryPath;                                      // ";"-separated
   std::string localLibraries;                                   // LocalLibPath text
   std::size_t maxDocumentSymbols = kDefaultMaxDocumentSymbols;  // at least 1
+  DocumentSymbolTree documentSymbols = DocumentSymbolTree::kDeclarations;
 
  private:
   bool on_[kParserOptionCount];

@@ -21,6 +21,7 @@ DeclarationScanner::DeclarationScanner(std::string_view text, std::string_view p
 void DeclarationScanner::Run() {
   ModuleHeader();
   UnitLevel();
+  EndPart();
   if (module_ >= 0) Close(module_);
   writer_.Finish();
 }

@@ -91,6 +91,9 @@ class DeclarationScanner final {
   void ModuleHeader();
   void UnitLevel();
   void UsesClause(UsesKind kind);
+  // Ends the open part of the unit, if any, at the last token read, and opens one at token.
+  void BeginPart(PartKind kind, const Token& keyword);
+  void EndPart();
   std::int32_t DottedName(SymbolKind kind, std::int32_t parent);
   void TypeSection(std::int32_t parent);
   void ConstSection(std::int32_t parent, SymbolKind kind);
@@ -149,6 +152,7 @@ class DeclarationScanner final {
   Section section_ = Section::kNone;
   Visibility visibility_ = Visibility::kNone;
   std::int32_t module_ = -1;
+  bool partOpen_ = false;  // the last of out_.parts is still read
   bool finished_ = false;  // "end." of the unit was read outside any conditional branch
 };
 

@@ -53,7 +53,15 @@ std::uint32_t Utf16Column(std::string_view text, std::uint32_t lineStart, std::u
   std::uint32_t units = 0;
   const std::uint32_t end =
       std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(text.size()));
-  for (std::uint32_t k = lineStart; k < end; ++k) {
+  std::uint32_t k = lineStart;
+  // Eight bytes at a time while they are ASCII, one unit each.
+  for (; k + 8 <= end; k += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + k, 8);
+    if (bytes & 0x8080808080808080u) break;
+    units += 8;
+  }
+  for (; k < end; ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
     if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;  // lead bytes only
   }

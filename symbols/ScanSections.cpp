@@ -3,6 +3,8 @@
 
 #include "symbols/DeclarationScanner.h"
 
+#include <algorithm>
+
 namespace veltrane::symbols {
 
 namespace {
@@ -73,10 +75,12 @@ void DeclarationScanner::UnitLevel() {
     if (token.kind == TokenKind::kEnd) return;
     switch (token.word()) {
       case Word::kInterface:
+        BeginPart(PartKind::kInterface, token);
         Take();
         section_ = Section::kInterface;
         continue;
       case Word::kImplementation:
+        BeginPart(PartKind::kImplementation, token);
         Take();
         section_ = Section::kImplementation;
         continue;
@@ -103,10 +107,15 @@ void DeclarationScanner::UnitLevel() {
         Take();
         VarSection(module_, SymbolKind::kThreadVar, false);
         continue;
-      case Word::kBegin:
-      case Word::kAsm:
       case Word::kInitialization:
       case Word::kFinalization:
+        BeginPart(
+            token.Is(Word::kInitialization) ? PartKind::kInitialization : PartKind::kFinalization,
+            token);
+        Statements();
+        continue;
+      case Word::kBegin:
+      case Word::kAsm:
         Statements();
         continue;
       case Word::kEnd:
@@ -136,6 +145,7 @@ void DeclarationScanner::UnitLevel() {
 }
 
 void DeclarationScanner::FinalEnd() {
+  if (PeekAt(1).IsSymbol('.')) EndPart();
   Take();
   if (!PeekIsSymbol('.')) return;
   Take();
@@ -143,8 +153,30 @@ void DeclarationScanner::FinalEnd() {
   if (!stream_.InConditional()) finished_ = true;
 }
 
+void DeclarationScanner::BeginPart(PartKind kind, const Token& keyword) {
+  EndPart();
+  UnitPart& part = out_.parts.emplace_back();
+  part.start = keyword.offset;
+  part.end = keyword.End();
+  part.file = static_cast<std::uint16_t>(keyword.file);
+  part.kind = kind;
+  partOpen_ = true;
+}
+
+void DeclarationScanner::EndPart() {
+  if (!partOpen_) return;
+  UnitPart& part = out_.parts.back();
+  part.end = std::max(part.end, stream_.LastEnd(part.file));
+  partOpen_ = false;
+}
+
 void DeclarationScanner::UsesClause(UsesKind kind) {
-  Take();
+  const Token keyword = Take();
+  symbols::UsesClause clause;
+  clause.start = keyword.offset;
+  clause.file = static_cast<std::uint16_t>(keyword.file);
+  clause.kind = kind;
+  clause.firstUse = static_cast<std::uint32_t>(out_.uses.size());
   for (;;) {
     if (!IsName(Peek())) break;
     writer_.BeginHeading();
@@ -170,6 +202,9 @@ void DeclarationScanner::UsesClause(UsesKind kind) {
     if (!TakeSymbol(',')) break;
   }
   TakeSymbol(';');
+  clause.useCount = static_cast<std::uint32_t>(out_.uses.size()) - clause.firstUse;
+  clause.end = stream_.LastEnd(clause.file);
+  out_.clauses.push_back(clause);
 }
 
 void DeclarationScanner::TypeSection(std::int32_t parent) {

@@ -58,4 +58,18 @@ std::string_view SectionName(Section section) {
   return "";
 }
 
+std::string_view PartName(PartKind kind) {
+  switch (kind) {
+    case PartKind::kInterface:
+      return "interface";
+    case PartKind::kImplementation:
+      return "implementation";
+    case PartKind::kInitialization:
+      return "initialization";
+    case PartKind::kFinalization:
+      return "finalization";
+  }
+  return "";
+}
+
 }  // namespace veltrane::symbols

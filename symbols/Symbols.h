@@ -128,6 +128,28 @@ struct UsedUnit {
   Section section = Section::kNone;
 };
 
+// A uses, requires or contains clause, from its keyword to its ";".
+struct UsesClause {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint32_t firstUse = 0;  // into FileSymbols::uses
+  std::uint32_t useCount = 0;
+  std::uint16_t file = 0;
+  UsesKind kind = UsesKind::kUses;
+};
+
+enum class PartKind : std::uint8_t { kInterface, kImplementation, kInitialization, kFinalization };
+std::string_view PartName(PartKind kind);  // the part's keyword
+
+// A part of a unit, from its keyword to the end of what it holds: the last token before the
+// next part's keyword or the unit's "end.".
+struct UnitPart {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint16_t file = 0;
+  PartKind kind = PartKind::kInterface;
+};
+
 enum class IncludeStatus : std::uint8_t {
   kScanned,   // the file itself, or an include that was read
   kNotFound,  // the resolver had no such file (or none was given)
@@ -151,6 +173,8 @@ struct FileSymbols {
   std::vector<Symbol> symbols;  // in the order of their names in the text, parents first
   std::vector<TextRef> ancestors;
   std::vector<UsedUnit> uses;
+  std::vector<UsesClause> clauses;  // in the order of the text, as uses
+  std::vector<UnitPart> parts;      // in the order of the text
   std::vector<SourceFile> files;
   std::string pool;
 

@@ -172,10 +172,10 @@ TEST(LspConcurrency, aRequestReadsTheDocumentAsItWasWhenItCame) {
   ASSERT_NE(s.AnswerTo(2), json());
   changed.Set();
   const auto procedure = [&](int id) {
-    return s.AnswerTo(id)["result"][1]["children"][0]["name"].get<std::string>();
+    return s.AnswerTo(id)["result"][0]["children"][0]["children"][0]["name"].get<std::string>();
   };
-  EXPECT_EQ(procedure(1), "Old;");
-  EXPECT_EQ(procedure(2), "New;");
+  EXPECT_EQ(procedure(1), "Old");
+  EXPECT_EQ(procedure(2), "New");
 }
 
 TEST(LspConcurrency, shutdownIsAnsweredAfterTheRequestsBeforeIt) {

@@ -1,5 +1,6 @@
-// A real client: Neovim's built-in LSP client, headless, on a unit of the Free Pascal sources,
-// its answers compared with what veltrane-outline prints for the same files.
+// A real client: Neovim's built-in LSP client, headless: on a unit of the Free Pascal sources,
+// its answers compared with what veltrane-outline prints for the same files, and on a small unit
+// the symbols and folds as Neovim lists them.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -92,6 +93,21 @@ void PrintSymbols(const json& symbols, int depth, std::string& out) {
   }
 }
 
+// Neovim with the client script over the file of the workspace root, the environment's other
+// settings given as NAME='VALUE' pairs; the answers it wrote.
+json AskNeovim(const support::TempDir& tmp, const std::string& root, const std::string& file,
+               const std::string& settings) {
+  const std::string out = tmp / "answers.json";
+  const std::string command =
+      "cd '" + tmp.path().string() + "' && VELTRANE_LSP=" + VELTRANE_LSP_TOOL + " LSP_ROOT='" +
+      root + "' LSP_FILE='" + file + "' LSP_OUT='" + out + "' " + settings +
+      " timeout 180 nvim --headless --clean -n -u NONE -i NONE -c 'luafile " +
+      VELTRANE_NVIM_CLIENT + "' >" + (tmp / "nvim.log") + " 2>&1";
+  EXPECT_EQ(Shell(command), 0) << support::ReadFile(tmp / "nvim.log");
+  const std::string answers = support::ReadFile(out);
+  return json::parse(answers.empty() ? "{}" : answers);
+}
+
 TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
   support::TempDir tmp;
@@ -106,16 +122,12 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   const std::size_t lineStart = text.rfind('\n', at) + 1;
   const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
 
-  const std::string out = tmp / "answers.json";
-  const std::string command =
-      "cd '" + tmp.path().string() + "' && VELTRANE_LSP=" + VELTRANE_LSP_TOOL + " LSP_ROOT='" +
-      root + "' LSP_FILE='" + file + "' LSP_QUERY=TJSONParser LSP_LINE=" + std::to_string(line) +
-      " LSP_CHARACTER=" + std::to_string(at - lineStart + 2) + " LSP_OUT='" + out +
-      "' timeout 180 nvim --headless --clean -n -u NONE -i NONE -c 'luafile " +
-      VELTRANE_NVIM_CLIENT + "' >" + (tmp / "nvim.log") + " 2>&1";
-  ASSERT_EQ(Shell(command), 0) << support::ReadFile(tmp / "nvim.log");
-  const json answers = json::parse(support::ReadFile(out));
-  ASSERT_TRUE(answers["indexed"].get<bool>());
+  // The navigator's own outline, which veltrane-outline prints too.
+  const json answers =
+      AskNeovim(tmp, root, file,
+                "LSP_INIT='{\"documentSymbols\":\"navigator\"}' LSP_QUERY=TJSONParser LSP_LINE=" +
+                    std::to_string(line) + " LSP_CHARACTER=" + std::to_string(at - lineStart + 2));
+  ASSERT_TRUE(answers.value("indexed", false));
 
   std::string symbols;
   PrintSymbols(answers["symbols"]["result"], 0, symbols);
@@ -145,6 +157,70 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   }
 
   EXPECT_EQ(answers["definition"]["result"]["uri"], lsp::PathToFileUri(root + "/fpjson.pp"));
+}
+
+// The declarations' tree as Neovim lists it (line and column of each name, counted from 1, the
+// column in UTF-16 code units: "é" is one), and the folds it is given.
+TEST(LspNeovim, listsTheDeclarationsAndFoldsOfASmallUnit) {
+  support::TempDir tmp;
+  const std::string root = tmp / "ws";
+  const std::string file = root + "/shapes.pas";
+  support::WriteFile(file,
+                     "unit Shapes;\n"
+                     "interface\n"
+                     "uses\n"
+                     "  Classes,\n"
+                     "  SysUtils;\n"
+                     "type\n"
+                     "  TShape = class(TObject)\n"
+                     "    Name: string;\n"
+                     "    procedure Draw; virtual;\n"
+                     "  end;\n"
+                     "{ é } function Area(W: Integer): Integer;\n"
+                     "implementation\n"
+                     "procedure TShape.Draw;\n"
+                     "  procedure Inner;\n"
+                     "  begin\n"
+                     "  end;\n"
+                     "begin\n"
+                     "  Inner;\n"
+                     "end;\n"
+                     "function Area(W: Integer): Integer;\n"
+                     "begin\n"
+                     "  Result := W;\n"
+                     "end;\n"
+                     "end.\n");
+  const json answers = AskNeovim(tmp, root, file, "");
+  std::string items;
+  for (const json& item : answers.value("items", json::array()))
+    items += item["lnum"].dump() + ":" + item["col"].dump() + " " +
+             item["text"].get<std::string>() + "\n";
+  EXPECT_EQ(items,
+            "1:6 [Module] Shapes\n"
+            "2:1 [Namespace] interface\n"
+            "3:1 [Namespace] uses\n"
+            "4:3 [Module] Classes\n"
+            "5:3 [Module] SysUtils\n"
+            "7:3 [Class] TShape\n"
+            "8:5 [Field] Name\n"
+            "9:15 [Method] Draw\n"
+            "11:16 [Function] Area\n"
+            "12:1 [Namespace] implementation\n"
+            "13:18 [Method] TShape.Draw\n"
+            "14:13 [Function] Inner\n"
+            "20:10 [Function] Area\n");
+  std::string folds;
+  for (const json& fold : answers["folding"].value("result", json::array()))
+    folds += fold["startLine"].dump() + "-" + fold["endLine"].dump() + " " +
+             fold.value("kind", "") + "\n";
+  EXPECT_EQ(folds,
+            "2-4 imports\n"
+            "6-8 \n"
+            "12-17 \n"
+            "13-14 \n"
+            "16-17 \n"
+            "19-21 \n"
+            "20-21 \n");
 }
 
 }  // namespace

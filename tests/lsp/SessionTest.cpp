@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/lsp/LspSession.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tests/lsp/LspSession.h"
 
 namespace veltrane::test {
 namespace {
@@ -82,7 +82,7 @@ class LspSessionTest : public ::testing::Test {
 
 TEST_F(LspSessionTest, documentSymbol_isTheOutlineWithoutPlaceholders) {
   const std::string main = Write("ws/main.pas", kMain);
-  session_.Start(Root(), {{"CBShowScope", true}});
+  session_.Start(Root(), {{"CBShowScope", true}, {"documentSymbols", "navigator"}});
   EXPECT_EQ(Printed(session_.Request("textDocument/documentSymbol",
                                      {{"textDocument", TextDocument(main)}})),
             "1. Classes 3 0:10\n"
@@ -110,7 +110,7 @@ TEST_F(LspSessionTest, documentSymbol_isTheOutlineWithoutPlaceholders) {
 // The open buffer is the document's text until it is closed; then the file is again.
 TEST_F(LspSessionTest, documentSymbol_readsTheOpenBufferElseTheFile) {
   const std::string unit = Write("ws/u.pas", "unit U;\ninterface\nprocedure OnDisk;\n");
-  session_.Start(Root(), {{"CBHideMethodKind", false}});
+  session_.Start(Root(), {{"CBHideMethodKind", false}, {"documentSymbols", "navigator"}});
   const auto outline = [&] {
     return Printed(
         session_.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(unit)}}));
@@ -172,7 +172,7 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   };
   for (const Case& c : cases) {
     LspSession session;
-    session.Start(Root(), {{"maxDocumentSymbols", c.limit}});
+    session.Start(Root(), {{"maxDocumentSymbols", c.limit}, {"documentSymbols", "navigator"}});
     const std::vector<json> sent = session.Raw(json{
         {"jsonrpc", "2.0"},
         {"id", 9},
@@ -191,6 +191,70 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   }
 }
 
+// By default the symbols are the declarations' tree, and folds are offered; documentSymbols
+// chooses the tree, and a value it does not know leaves the default with a warning.
+TEST_F(LspSessionTest, declarationsTreeAndFolds_byDefault) {
+  const std::string main = Write("ws/main.pas", kMain);
+  const json initialized =
+      session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(Root())},
+                                      {"capabilities", json::object()},
+                                      {"initializationOptions", {{"documentSymbols", "flat"}}}});
+  EXPECT_EQ(initialized["result"]["capabilities"]["foldingRangeProvider"], true);
+  const json symbols =
+      session_.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(main)}});
+  std::string names;
+  const auto walk = [&](auto&& self, const json& list, int depth) -> void {
+    for (const json& symbol : list) {
+      names += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+               symbol["name"].get<std::string>() + "\n";
+      if (symbol.contains("children")) self(self, symbol["children"], depth + 1);
+    }
+  };
+  walk(walk, symbols["result"], 0);
+  EXPECT_EQ(names,
+            "Main\n  interface\n    uses\n      Helper\n      SysUtils\n    TShape\n      Draw\n"
+            "    Area\n  implementation\n    uses\n      Other\n      Missing\n    TShape.Draw\n"
+            "    Area\n");
+  EXPECT_EQ(session_.Request("textDocument/foldingRange",
+                             {{"textDocument", TextDocument(main)}})["result"],
+            json::parse(R"([{"startLine":2,"endLine":3,"kind":"imports"},
+                            {"startLine":5,"endLine":7},{"startLine":12,"endLine":13},
+                            {"startLine":15,"endLine":16}])"));
+
+  LspSession other;
+  const std::vector<json> sent =
+      other.Raw(json{{"jsonrpc", "2.0"},
+                     {"id", 1},
+                     {"method", "initialize"},
+                     {"params", {{"initializationOptions", {{"documentSymbols", "flat"}}}}}}
+                    .dump());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "setting documentSymbols must be \"declarations\" or \"navigator\" and is ignored");
+}
+
+// maxDocumentSymbols holds for the declarations' tree too: the unit and its parts are kept.
+TEST_F(LspSessionTest, declarationsTree_keepsTheLevelsNearestTheRoot) {
+  const std::string main = Write("ws/main.pas", kMain);
+  session_.Start(Root(), {{"maxDocumentSymbols", 3}});
+  const std::vector<json> sent = session_.Raw(json{
+      {"jsonrpc", "2.0"},
+      {"id", 9},
+      {"method", "textDocument/documentSymbol"},
+      {"params",
+       {{"textDocument", TextDocument(main)}}}}.dump());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "the outline of " + main +
+                " has 14 symbols; the first 3 are shown, 11 are left out (maxDocumentSymbols sets "
+                "how many are shown)");
+  const json& unit = sent[1]["result"].at(0);
+  EXPECT_EQ(unit["name"], "Main");
+  ASSERT_EQ(unit["children"].size(), 2u);
+  EXPECT_EQ(unit["children"][1]["name"], "implementation");
+  EXPECT_FALSE(unit["children"][0].contains("children"));
+}
+
 // A file in UTF-16 reads as its text, for its outline and for the index.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
   std::string bytes = "\xFF\xFE";
@@ -200,7 +264,7 @@ TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
     bytes += '\0';
   }
   const std::string unit = Write("ws/w.pas", bytes);
-  session_.Start(Root());
+  session_.Start(Root(), {{"documentSymbols", "navigator"}});
   EXPECT_NE(Printed(session_.Request("textDocument/documentSymbol",
                                      {{"textDocument", TextDocument(unit)}}))
                 .find("Gr\xC3\xBC\xC3\x9F"
@@ -311,6 +375,7 @@ TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
          {{"CBHideMethodKind", "no"},
           {"libraryPath", 3},
           {"colour", 1},
+          {"documentSymbols", "navigator"},
           {"maxDocumentSymbols", 0}}}}}}.dump());
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(sent[0]["params"]["message"],

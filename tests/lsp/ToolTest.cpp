@@ -92,10 +92,10 @@ TEST(LspTool, framing_readsLargeBodiesAndRecoversFromBadHeaders) {
   ASSERT_EQ(run.messages.size(), 5u);
   EXPECT_EQ(run.messages[1]["error"]["code"], -32700);  // no number
   EXPECT_EQ(run.messages[2]["error"]["code"], -32700);  // no Content-Length
-  const json& interface = run.messages[3]["result"][1];
-  EXPECT_EQ(interface["name"], "2. Interface");
+  const json& interface = run.messages[3]["result"][0]["children"][0];
+  EXPECT_EQ(interface["name"], "interface");
   ASSERT_EQ(interface["children"].size(), 20000u);
-  EXPECT_EQ(interface["children"][19999]["name"], "P19999;");
+  EXPECT_EQ(interface["children"][19999]["name"], "P19999");
   EXPECT_EQ(run.messages[4]["id"], 3);
 }
 

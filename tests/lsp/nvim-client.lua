@@ -1,11 +1,15 @@
--- Neovim's own LSP client asks veltrane-lsp for the symbols of a file, a workspace symbol and a
--- definition, and writes the answers to a JSON file. Everything comes from the environment:
--- VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_QUERY, LSP_LINE, LSP_CHARACTER and LSP_OUT.
+-- Neovim's own LSP client asks veltrane-lsp for the symbols and the folding ranges of a file, a
+-- workspace symbol and a definition, and writes the answers to a JSON file, with the symbols
+-- also as Neovim lists them (vim.lsp.buf.document_symbol's items). Everything comes from the
+-- environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_OUT, and where given LSP_INIT (the
+-- initializationOptions as JSON), LSP_QUERY (the workspace symbol asked for), LSP_LINE and
+-- LSP_CHARACTER (where the definition is asked).
 local env = vim.env
 local indexed = false
 local client_id = vim.lsp.start_client({
   cmd = { env.VELTRANE_LSP },
   root_dir = env.LSP_ROOT,
+  init_options = env.LSP_INIT and vim.fn.json_decode(env.LSP_INIT) or nil,
   handlers = {
     -- The server says when the workspace is indexed; a workspace query waits for that.
     ['window/logMessage'] = function(_, result)
@@ -27,11 +31,17 @@ local function ask(method, params)
 end
 local document = { uri = vim.uri_from_bufnr(bufnr) }
 out.symbols = ask('textDocument/documentSymbol', { textDocument = document })
-out.workspace = ask('workspace/symbol', { query = env.LSP_QUERY })
-out.definition = ask('textDocument/definition', {
-  textDocument = document,
-  position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
-})
+out.items = vim.lsp.util.symbols_to_items(out.symbols.result or {}, bufnr)
+out.folding = ask('textDocument/foldingRange', { textDocument = document })
+if env.LSP_QUERY then
+  out.workspace = ask('workspace/symbol', { query = env.LSP_QUERY })
+end
+if env.LSP_LINE then
+  out.definition = ask('textDocument/definition', {
+    textDocument = document,
+    position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
+  })
+end
 vim.fn.writefile({ vim.fn.json_encode(out) }, env.LSP_OUT)
 client.stop()
 vim.wait(5000, function() return client.is_stopped() end, 20)

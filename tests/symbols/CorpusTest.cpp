@@ -69,6 +69,21 @@ std::string CheckInvariants(const Scanned& scanned) {
     if (file.files[k].includedFrom < 0 || file.files[k].includedFrom >= static_cast<int>(k))
       return "include " + std::to_string(k) + " not included by an earlier file";
   }
+  for (std::size_t k = 0; k < file.parts.size(); ++k) {
+    const UnitPart& part = file.parts[k];
+    const std::string where = "part " + std::string(PartName(part.kind)) + ": ";
+    if (part.start >= part.end || part.end > scanned.texts[part.file].size())
+      return where + "range outside its text";
+    if (k > 0 && file.parts[k - 1].file == part.file && file.parts[k - 1].end > part.start)
+      return where + "overlaps the part before it";
+  }
+  for (const UsesClause& clause : file.clauses) {
+    for (std::uint32_t u = clause.firstUse; u < clause.firstUse + clause.useCount; ++u) {
+      const UsedUnit& use = file.uses[u];
+      if (use.file == clause.file && (use.offset < clause.start || use.offset >= clause.end))
+        return "used unit " + std::string(file.Text(use.name)) + " outside its clause";
+    }
+  }
   for (std::size_t k = 0; k < file.symbols.size(); ++k) {
     const Symbol& s = file.symbols[k];
     const std::string_view name = file.Name(s);

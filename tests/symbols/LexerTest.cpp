@@ -169,6 +169,14 @@ TEST(LineTable, utf16Columns_countCharactersBeyondTheBasicPlaneTwice) {
   EXPECT_EQ(Utf16Column(line, 0, 6), 3u);
   EXPECT_EQ(Utf16Column(line, 0, 10), 5u);
   EXPECT_EQ(Utf16Column(line, 0, 100), 6u);  // clamped to the text
+  // Past runs of ASCII longer than eight bytes, and from a start inside the line.
+  const std::string longLine =
+      "procedure Gr\xC3\xBC\xC3\x9F"
+      "e; { \xF0\x9F\x98\x80 } x";
+  EXPECT_EQ(Utf16Column(longLine, 0, 12), 12u);
+  EXPECT_EQ(Utf16Column(longLine, 0, 17), 15u);
+  EXPECT_EQ(Utf16Column(longLine, 0, static_cast<std::uint32_t>(longLine.size())), 25u);
+  EXPECT_EQ(Utf16Column(longLine, 10, 17), 5u);
 }
 
 }  // namespace

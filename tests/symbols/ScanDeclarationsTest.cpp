@@ -930,6 +930,67 @@ TEST(ScanDeclarations, usesClauses_eachNameWithItsPositionFileAndSection) {
   EXPECT_EQ(package.uses[3].kind, UsesKind::kContains);
 }
 
+// Each part and clause as "KIND START-END (USES)", positions as LINE:COLUMN from 1, END just
+// after the last character.
+std::string DescribeParts(std::string_view source) {
+  const FileSymbols file = ScanDeclarations(source, "u.pas");
+  const LineTable& lines = file.files[0].lines;
+  const auto at = [&](std::uint32_t offset) {
+    const TextPosition p = lines.Position(offset);
+    return std::to_string(p.line + 1) + ":" + std::to_string(p.column + 1);
+  };
+  std::string described;
+  for (const UnitPart& part : file.parts)
+    described +=
+        std::string(PartName(part.kind)) + " " + at(part.start) + "-" + at(part.end) + "\n";
+  for (const UsesClause& clause : file.clauses) {
+    described += "clause " + at(clause.start) + "-" + at(clause.end) + " (";
+    for (std::uint32_t k = 0; k < clause.useCount; ++k) {
+      if (k > 0) described += ' ';
+      described += file.Text(file.uses[clause.firstUse + k].name);
+    }
+    described += ")\n";
+  }
+  return described;
+}
+
+TEST(ScanDeclarations, partsAndClauses_fromTheirKeywordToWhatTheyHold) {
+  const Case cases[] = {
+      {"everyPart",
+       "unit u;\n"
+       "interface\n"
+       "uses A,\n"
+       "  B.C;\n"
+       "procedure P;\n"
+       "implementation\n"
+       "procedure P;\n"
+       "begin\n"
+       "end;\n"
+       "initialization\n"
+       "  P;\n"
+       "finalization\n"
+       "  P;\n"
+       "end.\n",
+       "interface 2:1-5:13\n"
+       "implementation 6:1-9:5\n"
+       "initialization 10:1-11:5\n"
+       "finalization 12:1-13:5\n"
+       "clause 3:1-4:7 (A B.C)\n"},
+      {"emptyPartsAndATextEndingEarly", "unit u; interface implementation uses X in 'x.pas'",
+       "interface 1:9-1:18\n"
+       "implementation 1:19-1:51\n"
+       "clause 1:34-1:51 (X)\n"},
+      {"packageClauses", "package T; requires rtl; contains A, B; end.",
+       "clause 1:12-1:25 (rtl)\n"
+       "clause 1:26-1:40 (A B)\n"},
+      {"programHasNoParts", "program p; uses A; begin end.", "clause 1:12-1:19 (A)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DescribeParts(c.source), c.expected);
+  }
+}
+
 // Include files from a table, as a resolver that knows no disk.
 class TableIncludes final : public IncludeResolver {
  public:

@@ -1,0 +1,25 @@
+#pragma once
+// The protocol's SymbolKind values that the server answers with.
+
+namespace veltrane::lsp {
+
+enum SymbolKind : int {
+  kSymbolModule = 2,
+  kSymbolNamespace = 3,
+  kSymbolClass = 5,
+  kSymbolMethod = 6,
+  kSymbolProperty = 7,
+  kSymbolField = 8,
+  kSymbolConstructor = 9,
+  kSymbolEnum = 10,
+  kSymbolInterface = 11,
+  kSymbolFunction = 12,
+  kSymbolVariable = 13,
+  kSymbolConstant = 14,
+  kSymbolEnumMember = 22,
+  kSymbolStruct = 23,
+  kSymbolOperator = 25,
+  kSymbolTypeParameter = 26,
+};
+
+}  // namespace veltrane::lsp
