@@ -133,6 +133,7 @@ class DeclarationScanner final {
 
   // ScanRoutines.cpp
   bool StartsRoutine();
+  bool IsEqualsOperatorHeading();
   bool StartsSiblingRoutine();
   bool NestedHeadingHasBody();
   std::int32_t Routine(std::int32_t parent, RoutinePlace place);

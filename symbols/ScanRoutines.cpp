@@ -43,10 +43,11 @@ bool DeclarationScanner::StartsRoutine() {
       return IsName(next);
     case Word::kOperator:
       // "operator + (a, b: T): T" or Delphi's names; a variable named Operator is followed by
-      // ":" or ",".
+      // ":" or ",", a type named Operator by "=".
+      if (next.IsSymbol('=')) return IsEqualsOperatorHeading();
       return next.kind == TokenKind::kIdentifier ||
              (next.kind == TokenKind::kSymbol && !next.IsSymbol(':') && !next.IsSymbol(',') &&
-              !next.IsSymbol(';') && !next.IsSymbol('.') && !next.IsSymbol('='));
+              !next.IsSymbol(';') && !next.IsSymbol('.'));
     case Word::kClass:
     case Word::kGeneric:
       return IsRoutineWord(next.word()) &&
@@ -54,6 +55,23 @@ bool DeclarationScanner::StartsRoutine() {
     default:
       return false;
   }
+}
+
+// "operator = (const a, b: T): Boolean" against the enum "Operator = (opA, opB);": the
+// operator's parameter list is followed by its result, the enum's by ";".
+bool DeclarationScanner::IsEqualsOperatorHeading() {
+  if (!PeekAt(2).IsSymbol('(')) return false;
+  int depth = 0;
+  for (std::size_t k = 2; k < kGenericLookahead * 4; ++k) {
+    const Token token = PeekAt(k);
+    if (token.kind == TokenKind::kEnd) return false;
+    if (token.IsSymbol('(')) ++depth;
+    if (token.IsSymbol(')') && --depth == 0) {
+      const Token after = PeekAt(k + 1);
+      return after.IsSymbol(':') || IsName(after);
+    }
+  }
+  return false;
 }
 
 // In a routine's declarations a heading that cannot be a nested routine's means the routine has

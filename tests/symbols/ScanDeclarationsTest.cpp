@@ -304,6 +304,8 @@ type
 operator + (const A, B: TVec) R: TVec;
 operator := (const A: Double): TVec;
 operator ** (const A, B: TVec): Double;
+operator = (const A, B: TVec): Boolean;
+type Operator = (opAdd, opSub);
 implementation
 operator + (const A, B: TVec) R: TVec;
 begin
@@ -335,6 +337,12 @@ parameter :=.A : Double
 operator ** : Double declaration
 parameter **.A : TVec
 parameter **.B : TVec
+operator = : Boolean declaration
+parameter =.A : TVec
+parameter =.B : TVec
+enum Operator
+enumerator Operator.opAdd
+enumerator Operator.opSub
 operator + : TVec (implementation)
 parameter +.A : TVec
 parameter +.B : TVec
