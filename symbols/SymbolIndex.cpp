@@ -7,9 +7,9 @@
 #include <mutex>
 #include <new>
 #include <set>
-#include <system_error>
 #include <thread>
 
+#include "platform/Parallel.h"
 #include "symbols/IndexIncludes.h"
 #include "symbols/IndexSnapshot.h"
 #include "symbols/IndexSources.h"
@@ -25,10 +25,6 @@ namespace {
 // several, few enough that a query's look at each stays cheap.
 std::size_t ShardUnits(std::size_t units, unsigned threads) {
   return std::clamp<std::size_t>(units / (4 * std::size_t{threads}) + 1, 16, 512);
-}
-
-unsigned Cores() {
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 struct Scanned {
@@ -83,25 +79,6 @@ std::shared_ptr<const std::unordered_map<std::string, std::uint32_t>> SlotsOf(
   slots->reserve(sources.size());
   for (std::uint32_t k = 0; k < sources.size(); ++k) slots->emplace(sources[k].path, k);
   return slots;
-}
-
-// Runs job(k) for k in [0, count) on up to threads threads, the calling one among them.
-template <typename Job>
-void OnAllCores(std::size_t count, unsigned threads, const Job& job) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t k = next++; k < count; k = next++) job(k);
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && t < count; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads do the same jobs
-    }
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -178,11 +155,11 @@ struct SymbolIndex::State {
     // A build shows each shard as soon as it is made; a refresh shows them all at its end.
     std::mutex pendingMutex;
     SnapshotEditor pending(base);
-    const unsigned threads = Cores();
+    const unsigned threads = CoreCount();
     const std::size_t perShard = ShardUnits(toScan.size(), threads);
     const std::size_t shards = (toScan.size() + perShard - 1) / perShard;
     IndexTexts texts(buffersAtStart);
-    OnAllCores(shards, threads, [&](std::size_t s) {
+    ParallelFor(shards, threads, [&](std::size_t s) {
       std::vector<std::shared_ptr<const IndexedUnit>> units;
       std::vector<std::string> problems;
       for (std::size_t k = s * perShard; k < std::min(toScan.size(), (s + 1) * perShard); ++k) {
@@ -230,7 +207,7 @@ struct SymbolIndex::State {
                              const std::vector<IndexedSource>& sources, const Buffers& buffers,
                              std::vector<std::uint32_t>& toScan) {
     std::vector<std::uint8_t> kept(sources.size(), 0);
-    OnAllCores(sources.size(), Cores(), [&](std::size_t k) {
+    ParallelFor(sources.size(), CoreCount(), [&](std::size_t k) {
       const IndexedUnit* unit = previous.UnitAt(sources[k].path);
       kept[k] = unit && unit->source == sources[k] && ReadsAsBefore(*unit, buffers, true);
     });
