@@ -10,9 +10,19 @@ namespace veltrane::symbols {
 namespace {
 
 struct Named {
+  std::uint64_t head;       // the first eight bytes of folded, the first the highest
   std::string_view folded;  // into the shard's scratch text
   NameShard::Ref ref;
 };
+
+// Most names differ in their first eight bytes: comparing those as one number spares the sort
+// most of its string comparisons.
+std::uint64_t HeadOf(std::string_view folded) {
+  std::uint64_t head = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    head = head << 8 | (k < folded.size() ? static_cast<unsigned char>(folded[k]) : 0);
+  return head;
+}
 
 }  // namespace
 
@@ -58,7 +68,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
     for (std::uint32_t d = 0; d < unit.declarations.size(); ++d) {
       const std::string_view name = unit.Text(unit.declarations[d].name);
       for (const char c : name) folded += LowerAscii(c);
-      named.push_back({{}, {u, d}});
+      named.push_back({0, {}, {u, d}});
     }
   }
   std::size_t at = 0;
@@ -66,9 +76,11 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
     const IndexedUnit& unit = *units_[n.ref.unit];
     const std::size_t length = unit.declarations[n.ref.declaration].name.length;
     n.folded = std::string_view(folded).substr(at, length);
+    n.head = HeadOf(n.folded);
     at += length;
   }
   std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    if (a.head != b.head) return a.head < b.head;
     return a.folded != b.folded       ? a.folded < b.folded
            : a.ref.unit != b.ref.unit ? a.ref.unit < b.ref.unit
                                       : a.ref.declaration < b.ref.declaration;
