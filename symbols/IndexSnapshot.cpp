@@ -31,7 +31,7 @@ std::uint64_t KeyOf(bool exact, const IndexedDeclaration& declaration, const Ind
   return std::uint64_t{!exact} << 62 | KindRank(declaration.kind) << 60 |
          std::uint64_t{declaration.section == Section::kImplementation} << 59 |
          std::uint64_t{unit.source.otherTarget} << 58 |
-         std::uint64_t{std::min<std::uint16_t>(declaration.name.length, 255)} << 50 |
+         std::uint64_t{std::min<std::uint16_t>(declaration.nameLength, 255)} << 50 |
          std::uint64_t{std::min<std::size_t>(unit.source.path.size(), 4095)} << 38;
 }
 
@@ -64,9 +64,9 @@ DeclarationHit HitOf(const Candidate& candidate, MatchKind match) {
   hit.line = static_cast<int>(declaration.line);
   hit.column = declaration.column;
   hit.kind = declaration.kind;
-  hit.name = std::string(unit.Text(declaration.name));
-  hit.heading = std::string(unit.Text(declaration.heading));
-  hit.container = std::string(unit.Text(declaration.container));
+  hit.name = std::string(unit.Name(declaration));
+  hit.heading = std::string(unit.Heading(declaration));
+  hit.container = std::string(unit.Container(declaration));
   hit.match = match;
   return hit;
 }

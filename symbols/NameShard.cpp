@@ -56,7 +56,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   for (const auto& unit : units_) {
     count += unit->declarations.size();
     for (const IndexedDeclaration& declaration : unit->declarations)
-      bytes += declaration.name.length;
+      bytes += declaration.nameLength;
   }
   // Every name folded once into one scratch text, then sorted by it.
   std::string folded;
@@ -66,7 +66,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   for (std::uint32_t u = 0; u < units_.size(); ++u) {
     const IndexedUnit& unit = *units_[u];
     for (std::uint32_t d = 0; d < unit.declarations.size(); ++d) {
-      const std::string_view name = unit.Text(unit.declarations[d].name);
+      const std::string_view name = unit.Name(unit.declarations[d]);
       for (const char c : name) folded += LowerAscii(c);
       named.push_back({0, {}, {u, d}});
     }
@@ -74,7 +74,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   std::size_t at = 0;
   for (Named& n : named) {
     const IndexedUnit& unit = *units_[n.ref.unit];
-    const std::size_t length = unit.declarations[n.ref.declaration].name.length;
+    const std::size_t length = unit.declarations[n.ref.declaration].nameLength;
     n.folded = std::string_view(folded).substr(at, length);
     n.head = HeadOf(n.folded);
     at += length;
