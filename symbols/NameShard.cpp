@@ -42,11 +42,22 @@ std::uint64_t NameLetters(std::string_view folded) {
   return bits;
 }
 
-bool HoldsSubsequence(std::string_view name, std::string_view query) {
-  std::size_t next = 0;
-  for (std::size_t k = 0; k < name.size() && next < query.size(); ++k)
-    if (name[k] == query[next]) ++next;
-  return next == query.size();
+std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& unit) {
+  const SymbolKind kind = declaration.kind;
+  const std::uint32_t kindRank = IsModule(kind) || IsType(kind) || IsRoutine(kind) ? 0
+                                 : kind == SymbolKind::kField                     ? 2
+                                                                                  : 1;
+  return kindRank << 22 | std::uint32_t{declaration.section == Section::kImplementation} << 21 |
+         std::uint32_t{unit.source.otherTarget} << 20 |
+         std::min<std::uint32_t>(declaration.nameLength, 255) << 12 |
+         std::min<std::uint32_t>(static_cast<std::uint32_t>(unit.source.path.size()), 4095);
+}
+
+std::size_t FindText(std::string_view text, std::string_view query, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+  const void* at = ::memmem(text.data() + from, text.size() - from, query.data(), query.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+            : std::string_view::npos;
 }
 
 NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
@@ -68,7 +79,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
     for (std::uint32_t d = 0; d < unit.declarations.size(); ++d) {
       const std::string_view name = unit.Name(unit.declarations[d]);
       for (const char c : name) folded += LowerAscii(c);
-      named.push_back({0, {}, {u, d}});
+      named.push_back({0, {}, {u, d, RankOf(unit.declarations[d], unit)}});
     }
   }
   std::size_t at = 0;
