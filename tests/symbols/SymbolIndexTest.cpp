@@ -254,6 +254,11 @@ TEST(SymbolIndex, buffers_winOverTheDiskUntilForgotten) {
   EXPECT_EQ(names("Inc"), std::vector<std::string>{"IncInEditor"});
   index.ForgetBuffer(dir / "a.inc");
   EXPECT_EQ(names("Inc"), std::vector<std::string>{"IncOnDisk"});
+  // Many edits in a row leave one current state.
+  for (int k = 0; k < 40; ++k)
+    index.SetBuffer(dir / "a.pas", Unit("A", "procedure Edit" + std::to_string(k) + ";"));
+  EXPECT_EQ(names("Edit"), std::vector<std::string>{"Edit39"});
+  EXPECT_EQ(index.UnitFiles("a"), std::vector<std::string>{dir / "a.pas"});
   // A buffer of a file that no root names changes nothing.
   index.SetBuffer(dir / "elsewhere/b.pas", Unit("B", "procedure InB;"));
   EXPECT_TRUE(names("InB").empty());
