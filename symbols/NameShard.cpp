@@ -45,8 +45,8 @@ std::uint64_t NameLetters(std::string_view folded) {
 std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& unit) {
   const SymbolKind kind = declaration.kind;
   const std::uint32_t kindRank = IsModule(kind) || IsType(kind) || IsRoutine(kind) ? 0
-                                 : kind == SymbolKind::kField                     ? 2
-                                                                                  : 1;
+                                 : kind == SymbolKind::kField                      ? 2
+                                                                                   : 1;
   return kindRank << 22 | std::uint32_t{declaration.section == Section::kImplementation} << 21 |
          std::uint32_t{unit.source.otherTarget} << 20 |
          std::min<std::uint32_t>(declaration.nameLength, 255) << 12 |

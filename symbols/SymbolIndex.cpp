@@ -41,7 +41,7 @@ Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTe
       problem = text.error().message;
       return {};
     }
-    IndexIncludes includes(catalog, texts);
+    IndexIncludes includes(catalog, texts, keepSymbols);
     auto symbols =
         std::make_shared<const FileSymbols>(ScanDeclarations(*text->text, source.path, &includes));
     std::vector<std::pair<std::string, FileStamp>> read;

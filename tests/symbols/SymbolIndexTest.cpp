@@ -102,8 +102,9 @@ TEST(SymbolIndex, find_ranksMatchKindThenDeclarationKind) {
 
 TEST(SymbolIndex, find_givesEachMatchKindBestFirstAndFoldsLetterCase) {
   TempDir dir;
-  WriteFile(dir / "u.pas", Unit("U", "procedure ListItems;\nprocedure SortList;\n"
-                                     "procedure LoadIniStream;\nprocedure Other;"));
+  WriteFile(dir / "u.pas", Unit("U",
+                                "procedure ListItems;\nprocedure SortList;\n"
+                                "procedure LoadIniStream;\nprocedure Other;"));
   SymbolIndex index;
   Build(index, {{}, {}, {dir / "u.pas"}});
   struct Case {
@@ -111,11 +112,15 @@ TEST(SymbolIndex, find_givesEachMatchKindBestFirstAndFoldsLetterCase) {
     std::vector<std::pair<std::string, MatchKind>> hits;
   };
   const Case cases[] = {
-      {"LIST", {{"ListItems", MatchKind::Prefix}, {"SortList", MatchKind::Substring},
-                {"LoadIniStream", MatchKind::Subsequence}}},
+      {"LIST",
+       {{"ListItems", MatchKind::Prefix},
+        {"SortList", MatchKind::Substring},
+        {"LoadIniStream", MatchKind::Subsequence}}},
       // The shorter name first within a kind.
-      {"o", {{"Other", MatchKind::Prefix}, {"SortList", MatchKind::Substring},
-             {"LoadIniStream", MatchKind::Substring}}},
+      {"o",
+       {{"Other", MatchKind::Prefix},
+        {"SortList", MatchKind::Substring},
+        {"LoadIniStream", MatchKind::Substring}}},
       {"u", {{"U", MatchKind::Prefix}}},
       {"zz", {}},
   };
@@ -154,7 +159,8 @@ TEST(SymbolIndex, includedDeclarations_belongToTheIncluderAndStandInTheInclude) 
 // system's unit; an .inc named on its own counts as a unit only when nothing includes it.
 TEST(SymbolIndex, sharedInclude_isGivenOnceForTheBestUnit) {
   TempDir dir;
-  const std::string system = "unit System;\ninterface\n{$I ../inc/heaph.inc}\nimplementation\nend.\n";
+  const std::string system =
+      "unit System;\ninterface\n{$I ../inc/heaph.inc}\nimplementation\nend.\n";
   WriteFile(dir / "rtl/win32/system.pp", system);
   WriteFile(dir / "rtl/linux/system.pp", system);
   WriteFile(dir / "rtl/amiga/system.pp", system);
@@ -162,9 +168,9 @@ TEST(SymbolIndex, sharedInclude_isGivenOnceForTheBestUnit) {
   WriteFile(dir / "alone.inc", "procedure Alone;\n");
   SymbolIndex index;
   Build(index, {{dir / "rtl"}, {}, {dir / "rtl/inc/heaph.inc", dir / "alone.inc"}});
-  EXPECT_EQ(Describe(index.Find("GetHeap", 10), dir),
-            std::vector<std::string>{
-                "GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9"});
+  EXPECT_EQ(
+      Describe(index.Find("GetHeap", 10), dir),
+      std::vector<std::string>{"GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9"});
   EXPECT_EQ(Describe(index.Find("Alone", 10), dir),
             std::vector<std::string>{"Alone procedure alone.inc alone.inc:0:10"});
 }
@@ -177,10 +183,10 @@ TEST(SymbolIndex, unreadableRoots_areProblemsAndTheRestIsIndexed) {
   EXPECT_EQ(Describe(index.Find("InA", 10), dir),
             std::vector<std::string>{"InA procedure a.pas a.pas:2:10"});
   const std::string root = dir.path().string() + "/";
-  EXPECT_EQ(index.Problems(), (std::vector<std::string>{
-                                  root + "no-dir: the directory cannot be listed",
-                                  root + "no-file.pas: no such file",
-                                  root + "no-tree: the directory cannot be listed"}));
+  EXPECT_EQ(index.Problems(),
+            (std::vector<std::string>{root + "no-dir: the directory cannot be listed",
+                                      root + "no-file.pas: no such file",
+                                      root + "no-tree: the directory cannot be listed"}));
 }
 
 // What a refresh notices: a file whose size or modification time changed, a new file, a file
