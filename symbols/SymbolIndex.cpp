@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/Parallel.h"
@@ -126,10 +127,33 @@ struct SymbolIndex::State {
 
   void Start(bool fromScratch) {
     Stop();
+    IndexRoots roots;
+    {
+      std::lock_guard lock(mutex);
+      started = true;
+      running = true;
+      roots = this->roots;
+    }
+    try {
+      worker = std::thread([this, roots, fromScratch] { Run(roots, fromScratch); });
+    } catch (const std::system_error&) {
+      Run(roots, fromScratch);  // no thread to be had: the caller waits for the index instead
+    }
+  }
+
+  // A build that fails for want of memory keeps what it had indexed, says so and ends.
+  void Run(const IndexRoots& roots, bool fromScratch) {
+    try {
+      Work(roots, fromScratch);
+    } catch (const std::exception& e) {
+      std::lock_guard write(writing);
+      SnapshotEditor editor(*Current());
+      editor.next().problems.push_back(std::string("the index could not be made: ") + e.what());
+      Publish(editor.Finish());
+    }
     std::lock_guard lock(mutex);
-    started = true;
-    running = true;
-    worker = std::thread([this, roots = roots, fromScratch] { Work(roots, fromScratch); });
+    running = false;
+    idle.notify_all();
   }
 
   void Work(const IndexRoots& roots, bool fromScratch) {
@@ -161,7 +185,8 @@ struct SymbolIndex::State {
     // Each thread takes the next unit as it becomes free, so that a few units with large
     // includes (the run-time library's, one per target) do not hold up the rest.
     std::atomic<std::size_t> next{0};
-    ParallelFor(threads, threads, [&](std::size_t) {
+    std::atomic<bool> failed{false};
+    const auto take = [&] {
       std::vector<std::shared_ptr<const IndexedUnit>> units;
       std::vector<std::string> problems;
       const auto add = [&] {
@@ -184,15 +209,24 @@ struct SymbolIndex::State {
         }
         problems.clear();
       };
-      for (std::size_t k = next++; k < toScan.size() && !cancel; k = next++) {
+      for (std::size_t k = next++; k < toScan.size() && !cancel && !failed; k = next++) {
         std::string problem;
         Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
         if (scanned.unit) units.push_back(std::move(scanned.unit));
         if (!problem.empty()) problems.push_back(std::move(problem));
         if (units.size() >= perShard) add();
       }
-      if (!cancel) add();
+      if (!cancel && !failed) add();
+    };
+    // A thread that runs out of memory stops the others; what is published stays.
+    ParallelFor(threads, threads, [&](std::size_t) {
+      try {
+        take();
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
     });
+    if (failed) throw std::bad_alloc();
 
     {
       std::lock_guard write(writing);
@@ -206,9 +240,6 @@ struct SymbolIndex::State {
         Publish(editor.Finish());
       }
     }
-    std::lock_guard lock(mutex);
-    running = false;
-    idle.notify_all();
   }
 
   // The previous state's units whose files are unchanged, in base's slots and in their shards;
