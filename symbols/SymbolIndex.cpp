@@ -1,5 +1,7 @@
 #include "symbols/SymbolIndex.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +28,12 @@ namespace {
 // several, few enough that a query's look at each stays cheap.
 std::size_t ShardUnits(std::size_t units, unsigned threads) {
   return std::clamp<std::size_t>(units / (4 * std::size_t{threads}) + 1, 16, 512);
+}
+
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 struct Scanned {
@@ -145,6 +153,9 @@ struct SymbolIndex::State {
   void Run(const IndexRoots& roots, bool fromScratch) {
     try {
       Work(roots, fromScratch);
+      // The build's own texts and scans are freed by now, in every thread's part of the heap:
+      // handed back, so that the host's memory holds the index and little more.
+      ReleaseFreeMemory();
     } catch (const std::exception& e) {
       std::lock_guard write(writing);
       SnapshotEditor editor(*Current());
