@@ -286,6 +286,9 @@ struct SymbolIndex::State {
   // An .inc file that a root names on its own is a unit only when no unit includes it.
   static void DropIncludedOnTheirOwn(SnapshotEditor& editor) {
     IndexSnapshot& next = editor.next();
+    if (std::none_of(next.units.begin(), next.units.end(),
+                     [](const auto& unit) { return unit && unit->source.includeOnItsOwn; }))
+      return;
     std::set<std::string_view> included;
     for (const auto& unit : next.units)
       if (unit)
