@@ -100,6 +100,21 @@ TEST(SymbolIndex, find_ranksMatchKindThenDeclarationKind) {
   EXPECT_TRUE(index.Find("str", 0).empty());
 }
 
+// The same declaration in units of several targets: the running system's first, though its
+// path is longer.
+TEST(SymbolIndex, find_putsOtherTargetsUnitsLast) {
+  TempDir dir;
+  for (const char* path : {"rtl/win/crt.pp", "rtl/linux/crt.pp", "rtl/go32v2/crt.pp"})
+    WriteFile(dir / path, Unit("Crt", "procedure ClrScr;"));
+  SymbolIndex index;
+  Build(index, {{dir / "rtl"}, {}, {}});
+  EXPECT_EQ(
+      Describe(index.Find("clrscr", 10), dir),
+      (std::vector<std::string>{"ClrScr procedure rtl/linux/crt.pp rtl/linux/crt.pp:2:10",
+                                "ClrScr procedure rtl/win/crt.pp rtl/win/crt.pp:2:10",
+                                "ClrScr procedure rtl/go32v2/crt.pp rtl/go32v2/crt.pp:2:10"}));
+}
+
 TEST(SymbolIndex, find_givesEachMatchKindBestFirstAndFoldsLetterCase) {
   TempDir dir;
   WriteFile(dir / "u.pas", Unit("U",
