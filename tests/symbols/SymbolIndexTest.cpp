@@ -190,6 +190,26 @@ TEST(SymbolIndex, sharedInclude_isGivenOnceForTheBestUnit) {
             std::vector<std::string>{"Alone procedure alone.inc alone.inc:0:10"});
 }
 
+// A unit that another includes as a whole ({$I JwaWinType.pas}) holds its declarations itself;
+// the includer's full scan still has them.
+TEST(SymbolIndex, includedUnit_holdsItsOwnDeclarations) {
+  TempDir dir;
+  WriteFile(dir / "all.pas", Unit("All", "{$I JwaWinType.pas}\nprocedure InAll;"));
+  WriteFile(dir / "JwaWinType.pas",
+            "{$IFNDEF JWA_OMIT_SECTIONS}unit JwaWinType; interface{$ENDIF}\n"
+            "type DWORD = Cardinal;\n"
+            "{$IFNDEF JWA_OMIT_SECTIONS}implementation end.{$ENDIF}\n");
+  SymbolIndex index;
+  Build(index, {{}, {dir.path().string()}, {}});
+  EXPECT_EQ(Describe(index.Find("DWORD", 10), dir),
+            std::vector<std::string>{"DWORD type JwaWinType.pas JwaWinType.pas:1:5"});
+  const std::shared_ptr<const FileSymbols> symbols = index.SymbolsOf(dir / "all.pas");
+  ASSERT_TRUE(symbols);
+  std::vector<std::string> names;
+  for (const Symbol& symbol : symbols->symbols) names.emplace_back(symbols->Name(symbol));
+  EXPECT_NE(std::find(names.begin(), names.end(), "DWORD"), names.end());
+}
+
 TEST(SymbolIndex, unreadableRoots_areProblemsAndTheRestIsIndexed) {
   TempDir dir;
   WriteFile(dir / "a.pas", Unit("A", "procedure InA;"));
