@@ -176,16 +176,19 @@ TEST(SymbolIndex, sharedInclude_isGivenOnceForTheBestUnit) {
   TempDir dir;
   const std::string system =
       "unit System;\ninterface\n{$I ../inc/heaph.inc}\nimplementation\nend.\n";
-  WriteFile(dir / "rtl/win32/system.pp", system);
-  WriteFile(dir / "rtl/linux/system.pp", system);
-  WriteFile(dir / "rtl/amiga/system.pp", system);
+  for (const char* target : {"win32", "linux", "amiga", "atari", "beos", "go32v2", "os2"})
+    WriteFile(dir / ("rtl/" + std::string(target) + "/system.pp"), system);
   WriteFile(dir / "rtl/inc/heaph.inc", "function GetHeapStatus: Integer;\n");
+  WriteFile(dir / "rtl/win64/heapex.pp", Unit("HeapEx", "function GetHeapStatusEx: Integer;"));
   WriteFile(dir / "alone.inc", "procedure Alone;\n");
   SymbolIndex index;
   Build(index, {{dir / "rtl"}, {}, {dir / "rtl/inc/heaph.inc", dir / "alone.inc"}});
-  EXPECT_EQ(
-      Describe(index.Find("GetHeap", 10), dir),
-      std::vector<std::string>{"GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9"});
+  const std::vector<std::string> both{
+      "GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9",
+      "GetHeapStatusEx function rtl/win64/heapex.pp rtl/win64/heapex.pp:2:9"};
+  EXPECT_EQ(Describe(index.Find("GetHeap", 10), dir), both);
+  // With a small limit the seven copies crowd the best few: the rest are still looked at.
+  EXPECT_EQ(Describe(index.Find("GetHeap", 2), dir), both);
   EXPECT_EQ(Describe(index.Find("Alone", 10), dir),
             std::vector<std::string>{"Alone procedure alone.inc alone.inc:0:10"});
 }
