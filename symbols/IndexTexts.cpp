@@ -24,6 +24,7 @@ bool IsInertInclude(std::string_view text) {
       case DirectiveKind::kEndIf:
         if (--open < 0) return false;
         break;
+      case DirectiveKind::kMode:  // noted for the full scans only, which read the text
       case DirectiveKind::kOther:
         break;
     }

@@ -83,6 +83,8 @@ enum SymbolFlag : std::uint8_t {
   kClassMember = 2,      // class var, class method, class property, static
   kHasGenerics = 4,      // has type parameters of its own
   kIncomplete = 8,       // the text ended, or could not be read, before the declaration did
+  // The array property that "[i]" on an object of the class stands for.
+  kDefaultProperty = 16,
 };
 
 // A text in the file's pool.
@@ -141,7 +143,8 @@ struct SourceFile {
   std::int32_t includedFrom = -1;   // the file holding the directive
   std::uint32_t includeOffset = 0;  // of the directive in that file
   IncludeStatus status = IncludeStatus::kScanned;
-  LineTable lines;  // of a file that was read
+  LineTable lines;   // of a file that was read
+  std::string mode;  // the name of its first {$MODE} directive as written; empty without one
 };
 
 struct FileSymbols {
