@@ -9,7 +9,8 @@
 // stand. The include is looked for in the includer's directory first, as the compiler does; with no
 // compiler include path to go by, a name found nowhere there is taken from the .inc files of the
 // indexed trees and directories, the running system's before other targets', the nearest to the
-// includer first.
+// includer first. A unit of the roots that another unit includes as a whole (JEDI's
+// jwawindows.pas includes some 450) keeps its declarations under itself.
 //
 // Threads: every member may be called from one thread while the index builds or refreshes on
 // others. During a StartBuild, queries see what is indexed so far; during a Refresh, the
@@ -65,7 +66,7 @@ class SymbolIndex final {
   // Before any build it is StartBuild.
   void Refresh();
   // The editor's text of a file wins over the disk from now on: an indexed file (or the file
-  // an indexed unit includes) is rescanned from it at once.
+  // an indexed unit includes) is rescanned from it at once, on the calling thread.
   void SetBuffer(const std::string& path, std::string text);
   // Back to the disk's text, rescanned at once.
   void ForgetBuffer(const std::string& path);
@@ -83,7 +84,7 @@ class SymbolIndex final {
   // query; types, routines and units before constants, variables, properties and enumerators,
   // and those before fields; the interface before the implementation; outside directories of
   // another target before in them; the shorter name; the shorter unit path; the unit path;
-  // the position.
+  // the position. The search for substrings and subsequences is shared among the cores.
   std::vector<DeclarationHit> Find(std::string_view query, std::size_t limit) const;
 
   // The scanned declarations of one indexed file (a unit, program or package), shared; none for
