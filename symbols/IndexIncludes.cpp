@@ -37,6 +37,10 @@ IncludeCatalog::IncludeCatalog(std::vector<IndexedSource> includes,
     byName_[LowerAsciiText(ExtractFileName(includes_[k].path))].push_back(k);
 }
 
+bool IncludeCatalog::SameFiles(const IncludeCatalog& other) const {
+  return includes_ == other.includes_ && units_ == other.units_;
+}
+
 std::string IncludeCatalog::Best(std::string_view name, std::string_view fromDirectory) const {
   std::string written = LowerAsciiText(name);
   for (char& c : written)
@@ -79,6 +83,8 @@ std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
       return Take(IndexPath(*found));
   }
   if (file.front() != '/') {
+    // What the roots hold decides from here on: another file there may change it.
+    usedCatalog_ = true;
     const std::string best = catalog_.Best(file, fromDirectory);
     if (!best.empty()) {
       if (std::optional<IncludedText> text = Take(best)) return text;
@@ -91,7 +97,10 @@ std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
 
 std::optional<IncludedText> IndexIncludes::Take(const std::string& path) {
   // Not noted as read: what this unit's records hold does not depend on it.
-  if (shortcuts_.unitsOnTheirOwn && catalog_.IsUnit(path)) return IncludedText{path, nullptr};
+  if (shortcuts_.unitsOnTheirOwn && catalog_.IsUnit(path)) {
+    usedCatalog_ = true;
+    return IncludedText{path, nullptr};
+  }
   std::optional<StampedText> text = texts_.Include(path);
   if (!text) return std::nullopt;
   read_.emplace_back(path, text->stamp);

@@ -26,6 +26,8 @@ class IncludeCatalog final {
                           const std::vector<IndexedSource>& units = {});
 
   bool IsUnit(const std::string& path) const { return units_.count(path) != 0; }
+  // Whether both hold the same files.
+  bool SameFiles(const IncludeCatalog& other) const;
 
   // The best file named name (as written, maybe with directories) for an includer in
   // fromDirectory (ending in "/"); empty for none.
@@ -57,6 +59,9 @@ class IndexIncludes final : public IncludeResolver {
                                       std::string_view fromDirectory) override;
 
   std::vector<std::pair<std::string, FileStamp>>& read() { return read_; }
+  // Whether an include was looked for among the roots' files, or found to be one of their
+  // units: a refresh that finds other files there scans the unit again.
+  bool usedCatalog() const { return usedCatalog_; }
 
  private:
   std::optional<IncludedText> Take(const std::string& path);
@@ -65,6 +70,7 @@ class IndexIncludes final : public IncludeResolver {
   IndexTexts& texts_;
   IncludeShortcuts shortcuts_;
   std::vector<std::pair<std::string, FileStamp>> read_;
+  bool usedCatalog_ = false;
 };
 
 }  // namespace veltrane::symbols

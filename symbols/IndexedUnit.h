@@ -39,6 +39,8 @@ struct IndexedUnit {
   // The unit's own text first, then each include it read or looked for in vain: what a refresh
   // compares.
   std::vector<std::pair<std::string, FileStamp>> read;
+  // Whether the files the roots hold decided where an include led (IndexIncludes::usedCatalog).
+  bool usedCatalog = false;
   std::vector<IndexedDeclaration> declarations;  // in the order of the scan
   // The names of the declarations that hold others, each once: {offset, length} in texts; the
   // first is empty.

@@ -61,8 +61,9 @@ Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTe
     read.emplace_back(source.path, text->stamp);
     for (auto& include : includes.read()) read.push_back(std::move(include));
     Scanned scanned;
-    scanned.unit =
-        std::make_shared<const IndexedUnit>(MakeIndexedUnit(*symbols, source, std::move(read)));
+    IndexedUnit unit = MakeIndexedUnit(*symbols, source, std::move(read));
+    unit.usedCatalog = includes.usedCatalog();
+    scanned.unit = std::make_shared<const IndexedUnit>(std::move(unit));
     if (keepSymbols) scanned.symbols = std::move(symbols);
     return scanned;
   } catch (const std::bad_alloc&) {
@@ -262,9 +263,11 @@ struct SymbolIndex::State {
                              const std::vector<IndexedSource>& sources, const Buffers& buffers,
                              std::vector<std::uint32_t>& toScan) {
     std::vector<std::uint8_t> kept(sources.size(), 0);
+    const bool otherFiles = !previous.catalog->SameFiles(*base.catalog);
     ParallelFor(sources.size(), CoreCount(), [&](std::size_t k) {
       const IndexedUnit* unit = previous.UnitAt(sources[k].path);
-      kept[k] = unit && unit->source == sources[k] && ReadsAsBefore(*unit, buffers, true);
+      kept[k] = unit && unit->source == sources[k] && !(otherFiles && unit->usedCatalog) &&
+                ReadsAsBefore(*unit, buffers, true);
     });
     // The previous shards, each unit live where it is kept.
     base.shards = previous.shards;

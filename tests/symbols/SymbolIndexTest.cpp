@@ -237,6 +237,7 @@ TEST(SymbolIndex, refresh_rescansWhatChangedAndDropsWhatWent) {
   WriteFile(dir / "incl.pas", Unit("Incl", "{$I part.inc}"));
   WriteFile(dir / "part.inc", "procedure OldPart;\n");
   WriteFile(dir / "keep.pas", Unit("Keep", "procedure OldKeep;"));
+  WriteFile(dir / "late.pas", Unit("Late", "{$I late.inc}"));
   SymbolIndex index;
   Build(index, {{dir.path().string()}, {}, {}});
   ASSERT_EQ(index.Find("Old", 10).size(), 5u);
@@ -251,6 +252,8 @@ TEST(SymbolIndex, refresh_rescansWhatChangedAndDropsWhatWent) {
   std::filesystem::remove(dir / "gone.pas");
   WriteFile(dir / "sub/fresh.pas", Unit("Fresh", "procedure NewFresh;"));
   touch("part.inc", "procedure NewPart;\n");
+  // Found now among the tree's include files, though not beside its unit.
+  WriteFile(dir / "inc/late.inc", "procedure NewLate;\n");
   index.Refresh();
   index.WaitUntilBuilt();
   std::vector<std::string> names;
@@ -261,7 +264,8 @@ TEST(SymbolIndex, refresh_rescansWhatChangedAndDropsWhatWent) {
   names.clear();
   for (const DeclarationHit& hit : index.Find("New", 100)) names.push_back(hit.name);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"NewFresh", "NewPart", "NewSame", "NewerGrown"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"NewFresh", "NewLate", "NewPart", "NewSame", "NewerGrown"}));
   EXPECT_TRUE(index.UnitFiles("Gone").empty());
   EXPECT_EQ(index.SymbolsOf(dir / "gone.pas"), nullptr);
 }
