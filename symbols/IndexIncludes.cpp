@@ -1,0 +1,94 @@
+#include "symbols/IndexIncludes.h"
+
+#include "platform/AsciiText.h"
+#include "platform/FileNames.h"
+
+namespace veltrane::symbols {
+
+namespace {
+
+// Directories that two paths share from their start.
+std::size_t SharedDirectories(std::string_view a, std::string_view b) {
+  std::size_t shared = 0;
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n && a[k] == b[k]; ++k)
+    if (a[k] == '/') ++shared;
+  return shared;
+}
+
+// Whether path's directory ends in the whole directories of tail ("unix/" of "rtl/unix/a.inc",
+// not of "rtl/aunix/a.inc"), A-Z folded.
+bool EndsWithDirectories(std::string_view path, std::string_view tail) {
+  const std::string directory = LowerAsciiText(ExtractFilePath(path));
+  if (!std::string_view(directory).ends_with(tail)) return false;
+  return directory.size() == tail.size() || directory[directory.size() - tail.size() - 1] == '/';
+}
+
+}  // namespace
+
+IncludeCatalog::IncludeCatalog(std::vector<IndexedSource> includes)
+    : includes_(std::move(includes)) {
+  for (std::uint32_t k = 0; k < includes_.size(); ++k)
+    byName_[LowerAsciiText(ExtractFileName(includes_[k].path))].push_back(k);
+}
+
+std::string IncludeCatalog::Best(std::string_view name, std::string_view fromDirectory) const {
+  std::string written = LowerAsciiText(name);
+  for (char& c : written)
+    if (c == '\\') c = '/';
+  std::string fileName = ExtractFileName(written);
+  if (fileName.find('.') == std::string::npos) fileName += ".inc";
+  const auto it = byName_.find(fileName);
+  if (it == byName_.end()) return {};
+  // A name written with directories must end the candidate's path.
+  const std::string tail = ExtractFilePath(written);
+  const IndexedSource* best = nullptr;
+  std::size_t bestShared = 0;
+  for (const std::uint32_t k : it->second) {
+    const IndexedSource& candidate = includes_[k];
+    if (!tail.empty() && !EndsWithDirectories(candidate.path, tail)) continue;
+    const std::size_t shared = SharedDirectories(candidate.path, fromDirectory);
+    if (!best || (best->otherTarget && !candidate.otherTarget) ||
+        (best->otherTarget == candidate.otherTarget && shared > bestShared)) {
+      best = &candidate;
+      bestShared = shared;
+    }
+  }
+  return best ? best->path : std::string();
+}
+
+std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
+                                                   std::string_view fromDirectory) {
+  if (name.empty()) return std::nullopt;
+  std::string file(name);
+  for (char& c : file)
+    if (c == '\\') c = '/';
+  // As the compiler: the includer's directory first, a name without an extension also as
+  // NAME.inc, NAME.pp and NAME.pas.
+  const bool hasExtension = ExtractFileName(file).find('.') != std::string::npos;
+  const std::string base =
+      file.front() == '/' || fromDirectory.empty() ? file : JoinPath(fromDirectory, file);
+  for (const char* extension : {"", ".inc", ".pp", ".pas"}) {
+    if (*extension && hasExtension) break;
+    if (std::optional<std::string> found = FindExistingFile(base + extension))
+      return Take(IndexPath(*found));
+  }
+  if (file.front() != '/') {
+    const std::string best = catalog_.Best(file, fromDirectory);
+    if (!best.empty()) {
+      if (std::optional<IncludedText> text = Take(best)) return text;
+    }
+  }
+  // Noted as missing, so that a refresh rescans the unit once the file is there.
+  read_.emplace_back(IndexPath(hasExtension ? base : base + ".inc"), FileStamp{});
+  return std::nullopt;
+}
+
+std::optional<IncludedText> IndexIncludes::Take(const std::string& path) {
+  std::optional<StampedText> text = texts_.Include(path);
+  if (!text) return std::nullopt;
+  read_.emplace_back(path, text->stamp);
+  return IncludedText{path, std::move(text->text)};
+}
+
+}  // namespace veltrane::symbols
