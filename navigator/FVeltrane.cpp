@@ -243,6 +243,7 @@ void TVeltraneForm::FormShow(TObject*) {
   if (Caption == "  - ") Caption = kPlainCaption;
 
   TextLines lines = GetIDEBufferLines();
+  UpdateIndex(lines);
   if (!lines.empty()) {
     const std::optional<std::size_t> from = CompareFrom(compareOption);
     if (from && lines.size() >= *from && lastBuf && *lastBuf == lines) return;
