@@ -35,33 +35,29 @@ DirectoryListings TakeListings(std::string_view list, DirectoryListings& listing
 
 }  // namespace
 
-// A list that comes out empty again changes nothing the index holds. The walks keep what they
-// read, so that the index reads no directory a second time.
-void UnitSearch::Walk(const UnitSearchPaths& paths) {
+std::string UnitSearch::Find(std::string_view unitName, const UnitSearchPaths& paths,
+                             std::string_view documentDirectory) {
+  // A list that comes out empty again changes nothing the index holds. The walks keep what
+  // they read, so that the index reads no directory a second time.
+  bool newList = false;
+  DirectoryListings listings;
   if (vclDirs_.empty()) {
-    vclDirs_ = GetDirTree(paths.vclPath, &listings_);
+    vclDirs_ = GetDirTree(paths.vclPath, &listings);
     vclRanked_ = {};
     RankWalk(vclDirs_, paths.vclPath, vclRanked_.first, vclRanked_.later);
-    newList_ = newList_ || !vclDirs_.empty();
+    newList = newList || !vclDirs_.empty();
   }
   if (localDirs_.empty()) {
     localRanked_ = {};
     const std::vector<std::string> libraries = LibraryDirectories(paths.localLibraries);
     for (std::size_t k = 0; k < libraries.size(); ++k) {
-      const std::string walk = GetDirTree(libraries[k], &listings_);
+      const std::string walk = GetDirTree(libraries[k], &listings);
       if (k > 0) localDirs_ += ';';
       localDirs_ += walk;
       RankWalk(walk, libraries[k], localRanked_.first, localRanked_.later);
     }
-    newList_ = newList_ || !localDirs_.empty();
+    newList = newList || !localDirs_.empty();
   }
-}
-
-std::string UnitSearch::Find(std::string_view unitName, const UnitSearchPaths& paths,
-                             std::string_view documentDirectory) {
-  Walk(paths);
-  const bool newList = std::exchange(newList_, false);
-  DirectoryListings listings = std::exchange(listings_, {});
   // The index lists the directories once, the host's library search path with them: neither the
   // lists nor the host's settings change while the navigator's modal window is up, and the
   // language server clears the search when files change.
@@ -87,8 +83,6 @@ std::string UnitSearch::Find(std::string_view unitName, const UnitSearchPaths& p
 void UnitSearch::Clear() {
   vclDirs_.clear();
   localDirs_.clear();
-  newList_ = false;
-  listings_.clear();
   vclRanked_ = {};
   localRanked_ = {};
   index_.Clear();

@@ -40,10 +40,6 @@ class UnitSearch final {
   std::string Find(std::string_view unitName, const UnitSearchPaths& paths,
                    std::string_view documentDirectory = {});
 
-  // Walks the directories below the VCL source and the local libraries when their lists are
-  // empty, as a search does first; the next search lists them into its index.
-  void Walk(const UnitSearchPaths& paths);
-
   // Files may have come or gone: the next search walks and lists the directories again.
   void Clear();
 
@@ -67,10 +63,6 @@ class UnitSearch final {
   };
 
   FirstDirectory first_;
-  // Whether a walk since the index was built made a list that is not empty, and what the walks
-  // read of each directory meanwhile.
-  bool newList_ = false;
-  DirectoryListings listings_;
   std::string vclDirs_;
   std::string localDirs_;
   Ranked vclRanked_;

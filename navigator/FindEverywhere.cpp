@@ -29,8 +29,9 @@ std::string TextOf(const TextLines& lines) {
 }  // namespace
 
 // What the browse roots reach: the project's units as its root lists them, the directories of
-// the library search path, and the directories the unit search walks below the local libraries
-// and the VCL source; and the active unit.
+// the library search path, the local libraries and the VCL source as trees, and the active unit.
+// The index walks the trees itself, in the background and by the same rules as the unit search,
+// so that it knows which of their directories belong to another target.
 symbols::IndexRoots TVeltraneForm::IndexRootsNow(EverywhereUnits& units) {
   symbols::IndexRoots roots;
   for (const ProjectUnitEntry& entry : ProjectUnitEntries()) {
@@ -41,15 +42,19 @@ symbols::IndexRoots TVeltraneForm::IndexRootsNow(EverywhereUnits& units) {
   if (!active.empty()) roots.files.push_back(active);
 
   const std::string libraryPath = GetLibrarySearchPath();
-  FUnitSearch.Walk({[&libraryPath] { return libraryPath; }, localLibPath, vclPath});
-  for (const std::string_view list :
-       {std::string_view(libraryPath), std::string_view(FUnitSearch.LocalDirs()),
-        std::string_view(FUnitSearch.VclDirs())}) {
-    for (const std::string_view entry : SearchListEntries(list)) roots.dirs.emplace_back(entry);
+  for (const std::string_view entry : SearchListEntries(libraryPath)) {
+    roots.dirs.emplace_back(entry);
+    units.AddDirectory(entry);
   }
-  for (const std::string_view entry : SearchListEntries(libraryPath)) units.AddDirectory(entry);
-  for (const std::string& library : LibraryDirectories(localLibPath)) units.AddDirectory(library);
-  units.AddDirectory(vclPath);
+  for (std::string& library : LibraryDirectories(localLibPath)) {
+    if (library.empty()) continue;
+    units.AddDirectory(library);
+    roots.trees.push_back(std::move(library));
+  }
+  if (!vclPath.empty()) {
+    units.AddDirectory(vclPath);
+    roots.trees.push_back(vclPath);
+  }
   return roots;
 }
 

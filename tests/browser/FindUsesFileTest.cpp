@@ -99,10 +99,9 @@ TEST_F(FindUsesFileTest, directoriesAreListedOncePerShow) {
   File("vcl/new/Late.pas");
   EXPECT_EQ(Find("Late"), "Late.pas");  // the tree as it was listed at the first search
 
-  // A show walks the trees anew, for the index of their declarations.
   form->FormShow(nullptr);
-  EXPECT_NE(form->FUnitSearch.VclDirs().find(dir / "vcl/new"), std::string::npos);
-  EXPECT_FALSE(form->FUnitSearch.LocalDirs().empty());
+  EXPECT_TRUE(form->FUnitSearch.VclDirs().empty());
+  EXPECT_TRUE(form->FUnitSearch.LocalDirs().empty());
   EXPECT_EQ(Find("Late"), dir / "vcl/new/Late.pas");
 }
 
