@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Keys.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
+#include "tests/navigator/AddinFixture.h"
+
+namespace veltrane {
+namespace {
+
+class FindEverywhereTest : public support::AddinFixture {
+ protected:
+  void SetUp() override {
+    AddinFixture::SetUp();
+    support::WriteFile(
+        dir / "vcl/Gone.pas",
+        "unit Gone;\r\ninterface\r\nprocedure GoneAway;\r\nimplementation\r\nend.\r\n");
+    host.SetBuffer("U.pas", "unit U;\r\ninterface\r\ntype\r\n  TU = class\r\n  end;\r\n");
+    Navigator();  // its settings first, then the VCL path
+    vclPath = dir / "vcl";
+  }
+  static void Key(TVeltraneForm& form, int key, TShiftState shift = 0) {
+    form.TreeView.KeyDown(key, shift);
+  }
+  static void Type(TVeltraneForm& form, const std::string& text) {
+    for (const char c : text) form.TreeView.KeyPress(c);
+  }
+
+  support::TempDir dir;
+};
+
+// The index still knows a file that has gone from the disk since: Enter says so and the window
+// stays as it was.
+TEST_F(FindEverywhereTest, aDeclarationWhoseFileWentIsReportedAndTheRowsStay) {
+  Invoke([&](TVeltraneForm& form) {
+    form.WaitForIndex();
+    Key(form, 'F', ssCtrl);
+    Key(form, 'F', ssCtrl);
+    Type(form, "goneaway");
+    ASSERT_TRUE(form.FindingEverywhere());
+    ASSERT_EQ(form.EverywhereFound().DeclarationCount(), 1u);
+    ASSERT_EQ(form.EverywhereSelected()->Caption(), "procedure GoneAway");
+    std::filesystem::remove(dir / "vcl/Gone.pas");
+    toolkit.TakeLines();
+    Key(form, VK_RETURN);
+    EXPECT_EQ(toolkit.TakeLines(), std::vector<std::string>{"message: File not Found !"});
+    EXPECT_EQ(form.ModalResult, mrNone);
+    EXPECT_TRUE(form.FindingEverywhere());
+    EXPECT_EQ(form.EverywhereSelected()->Caption(), "procedure GoneAway");
+  });
+  // The next show refreshes the index: the unit is gone from it.
+  Invoke([&](TVeltraneForm& form) {
+    form.WaitForIndex();
+    Key(form, 'F', ssCtrl);
+    Key(form, 'F', ssCtrl);
+    Type(form, "goneaway");
+    EXPECT_TRUE(form.EverywhereFound().Rows().empty());
+    EXPECT_EQ(form.StaticText1.Caption, "Find everywhere: goneaway");
+  });
+}
+
+// Hiding ends finding everywhere with finding; the next show starts from the tree, and a
+// double-click on a row activates it rather than folding a node of the tree.
+TEST_F(FindEverywhereTest, hidingEndsItAndADoubleClickActivatesTheRow) {
+  Invoke([&](TVeltraneForm& form) {
+    form.WaitForIndex();
+    Key(form, 'F', ssCtrl);
+    Key(form, 'F', ssCtrl);
+    Type(form, "gone");
+    ASSERT_EQ(form.EverywhereFound().Rows().size(), 3u);  // the unit, itself and GoneAway
+    Key(form, VK_HOME);
+    ASSERT_EQ(form.EverywhereSelected()->Caption(), "Gone.pas");
+    const OutlineNode* treeSelected = form.TreeView.Selected();
+    ASSERT_TRUE(treeSelected && treeSelected->HasChildren());
+    const bool expanded = treeSelected->Expanded();
+    form.TreeView.DblClick();
+    EXPECT_NE(form.ModalResult, mrNone);
+    EXPECT_EQ(treeSelected->Expanded(), expanded);
+  });
+  EXPECT_EQ(host.OpenFiles(), (std::vector<std::string>{"U.pas", dir / "vcl/Gone.pas"}));
+  Invoke([&](TVeltraneForm& form) {
+    EXPECT_FALSE(form.Finding());
+    EXPECT_FALSE(form.FindingEverywhere());
+    EXPECT_EQ(form.StaticText1.Caption, "Ctrl+F Find");
+  });
+}
+
+}  // namespace
+}  // namespace veltrane
