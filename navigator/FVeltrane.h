@@ -152,7 +152,7 @@ class TVeltraneForm final : public TForm {
   void RefilterAfterTreeChange();
   void MoveAmongFindRows(int key);
 
-  void UpdateIndex(const TextLines& lines);
+  void UpdateIndex(const TextLines& lines, bool asLastParsed);
   symbols::IndexRoots IndexRootsNow(EverywhereUnits& units);
   void StartEverywhere();
   void EndEverywhere();
@@ -174,6 +174,7 @@ class TVeltraneForm final : public TForm {
   std::unique_ptr<symbols::SymbolIndex> FIndex;
   symbols::IndexRoots FIndexRoots;  // as last set
   std::string FIndexBuffer;         // the file whose editor text the index was last given
+  TextLines FIndexBufferLines;      // and that text
   EverywhereUnits FEverywhereUnits;
   EverywhereRows FEverywhereRows;
   bool FEverywhere = false;

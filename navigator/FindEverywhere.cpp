@@ -60,7 +60,7 @@ symbols::IndexRoots TVeltraneForm::IndexRootsNow(EverywhereUnits& units) {
 
 // Roots that changed are indexed anew; the same roots are refreshed once a build has ended, as
 // a refresh would stop it. The active unit counts with its editor's text, saved or not.
-void TVeltraneForm::UpdateIndex(const TextLines& lines) {
+void TVeltraneForm::UpdateIndex(const TextLines& lines, bool asLastParsed) {
   EverywhereUnits units;
   symbols::IndexRoots roots = IndexRootsNow(units);
   FEverywhereUnits = std::move(units);
@@ -77,8 +77,13 @@ void TVeltraneForm::UpdateIndex(const TextLines& lines) {
     FIndex->Refresh();
   }
   const std::string active = GetIDECurrentFileName();
+  // A buffer given is scanned at once, on this thread: only when its text changed. Every show
+  // gives the index the lines it parses, so lines found equal to the last parsed ones need no
+  // second comparison.
+  if (active == FIndexBuffer && (asLastParsed || lines == FIndexBufferLines)) return;
   if (!FIndexBuffer.empty() && FIndexBuffer != active) FIndex->ForgetBuffer(FIndexBuffer);
   FIndexBuffer = active;
+  FIndexBufferLines = lines;
   if (!active.empty()) FIndex->SetBuffer(active, TextOf(lines));
 }
 
