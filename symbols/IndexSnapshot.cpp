@@ -11,28 +11,15 @@ namespace veltrane::symbols {
 
 namespace {
 
-// Types, routines and units first; then what holds a value; fields last.
-std::uint64_t KindRank(SymbolKind kind) {
-  if (IsModule(kind) || IsType(kind) || IsRoutine(kind)) return 0;
-  if (kind == SymbolKind::kField) return 2;
-  return 1;
-}
-
 struct Candidate {
-  // The order of all that one number holds, best first: the name equal to the query, the kind
-  // of declaration, the interface before the implementation, outside directories of another
-  // target before in them, the shorter name, the shorter unit path.
+  // The name equal to the query, then the declaration's RankOf.
   std::uint64_t key;
   const IndexedUnit* unit;
   std::uint32_t declaration;
 };
 
-std::uint64_t KeyOf(bool exact, const IndexedDeclaration& declaration, const IndexedUnit& unit) {
-  return std::uint64_t{!exact} << 62 | KindRank(declaration.kind) << 60 |
-         std::uint64_t{declaration.section == Section::kImplementation} << 59 |
-         std::uint64_t{unit.source.otherTarget} << 58 |
-         std::uint64_t{std::min<std::uint16_t>(declaration.name.length, 255)} << 50 |
-         std::uint64_t{std::min<std::size_t>(unit.source.path.size(), 4095)} << 38;
+std::uint64_t KeyOf(bool exact, std::uint32_t rank) {
+  return std::uint64_t{!exact} << 32 | rank;
 }
 
 // Then the unit path, then the place in the unit.
@@ -64,9 +51,9 @@ DeclarationHit HitOf(const Candidate& candidate, MatchKind match) {
   hit.line = static_cast<int>(declaration.line);
   hit.column = declaration.column;
   hit.kind = declaration.kind;
-  hit.name = std::string(unit.Text(declaration.name));
-  hit.heading = std::string(unit.Text(declaration.heading));
-  hit.container = std::string(unit.Text(declaration.container));
+  hit.name = std::string(unit.Name(declaration));
+  hit.heading = std::string(unit.Heading(declaration));
+  hit.container = std::string(unit.Container(declaration));
   hit.match = match;
   return hit;
 }
@@ -116,28 +103,33 @@ std::vector<DeclarationHit> FindIn(const IndexSnapshot& snapshot, std::string_vi
     for (const IndexSnapshot::Shard& shard : snapshot.shards) {
       const NameShard& names = *shard.names;
       const std::vector<std::uint8_t>& live = *shard.live;
-      names.Match(folded, tier, [&](std::size_t k, MatchKind kind) {
-        if (kind != tier) return;
-        const bool exact = kind == MatchKind::Prefix && names.Name(k).size() == folded.size();
+      names.Match(folded, tier, [&](std::size_t k) {
+        const bool exact = tier == MatchKind::Prefix && names.Name(k).size() == folded.size();
         for (const NameShard::Ref* ref = names.RefsBegin(k); ref != names.RefsEnd(k); ++ref) {
-          if (!live[ref->unit]) continue;
-          const IndexedUnit& unit = *names.units()[ref->unit];
-          candidates.push_back(
-              {KeyOf(exact, unit.declarations[ref->declaration], unit), &unit, ref->declaration});
+          if (live[ref->unit])
+            candidates.push_back(
+                {KeyOf(exact, ref->rank), names.units()[ref->unit].get(), ref->declaration});
         }
       });
     }
-    // The best at the front of a heap, taken one by one: most of a large tier is never sorted.
-    const auto worse = [](const Candidate& a, const Candidate& b) { return Better(b, a); };
-    std::make_heap(candidates.begin(), candidates.end(), worse);
-    for (auto end = candidates.end(); end != candidates.begin() && hits.size() < limit; --end) {
-      std::pop_heap(candidates.begin(), end, worse);
-      const Candidate& best = *(end - 1);
-      const IndexedDeclaration& declaration = best.unit->declarations[best.declaration];
-      if (!given.insert({best.unit->files[declaration.file], declaration.line, declaration.column})
-               .second)
-        continue;
-      hits.push_back(HitOf(best, tier));
+    // The best few brought to the front and sorted, and more only while the copies of
+    // included declarations leave fewer than limit: a short prefix matches a large part of all
+    // names, and most of them are never sorted.
+    std::size_t sorted = 0;
+    for (std::size_t take = 2 * (limit - hits.size()); hits.size() < limit && sorted < candidates.size();
+         take *= 4) {
+      const auto from = candidates.begin() + static_cast<std::ptrdiff_t>(sorted);
+      const std::size_t end = std::min(candidates.size(), sorted + take);
+      const auto to = candidates.begin() + static_cast<std::ptrdiff_t>(end);
+      std::nth_element(from, to == candidates.end() ? to - 1 : to, candidates.end(), Better);
+      std::sort(from, to, Better);
+      for (auto it = from; it != to && hits.size() < limit; ++it) {
+        const IndexedDeclaration& declaration = it->unit->declarations[it->declaration];
+        if (given.insert({it->unit->files[declaration.file], declaration.line, declaration.column})
+                .second)
+          hits.push_back(HitOf(*it, tier));
+      }
+      sorted = end;
     }
     if (hits.size() >= limit) break;
   }

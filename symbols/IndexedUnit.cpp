@@ -9,15 +9,13 @@ namespace veltrane::symbols {
 
 namespace {
 
-// Appends text, cut to what a record's length holds without splitting a UTF-8 character.
-UnitText Append(std::string_view text, std::string& texts) {
-  std::size_t length = std::min<std::size_t>(text.size(), 0xffff);
+// The length of text cut to at most limit bytes without splitting a UTF-8 character.
+std::size_t CutLength(std::string_view text, std::size_t limit) {
+  std::size_t length = std::min(text.size(), limit);
   if (length < text.size()) {
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;
   }
-  UnitText ref{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint16_t>(length)};
-  texts.append(text.substr(0, length));
-  return ref;
+  return length;
 }
 
 }  // namespace
@@ -38,27 +36,47 @@ IndexedUnit MakeIndexedUnit(const FileSymbols& file, IndexedSource source,
   unit.files.reserve(file.files.size());
   for (const SourceFile& source : file.files) unit.files.push_back(source.path);
   Containers containers(file);
-  // Members of one type share their container's text.
-  std::unordered_map<std::string_view, UnitText> containerTexts;
+  unit.containers.emplace_back(0, 0);
+  // Members of one type share their container's text, and a routine's body the heading of its
+  // declaration when they are written alike.
+  std::unordered_map<std::string_view, std::uint16_t> containerIndex;
+  std::unordered_map<std::string_view, std::uint32_t> headingAt;
   for (std::size_t k = 0; k < file.symbols.size(); ++k) {
     const Symbol& symbol = file.symbols[k];
     const std::string_view name = file.Name(symbol);
     if (name.empty() || !IsFoundDeclaration(file, symbol)) continue;
     IndexedDeclaration declaration;
-    const std::string_view heading = file.Text(symbol.heading);
-    declaration.heading = Append(heading, unit.texts);
+    std::string_view heading = file.Text(symbol.heading);
+    heading = heading.substr(0, CutLength(heading, 0xffff));
     // The name usually stands in the heading: it then takes no text of its own.
     const std::size_t at = heading.find(name);
-    if (!name.empty() && at != std::string_view::npos && at + name.size() <= 0xffff) {
-      declaration.name = {declaration.heading.offset + static_cast<std::uint32_t>(at),
-                          static_cast<std::uint16_t>(name.size())};
+    const bool nameInHeading = at != std::string_view::npos;
+    const auto [shared, added] = headingAt.try_emplace(heading, 0);
+    if (added || !nameInHeading) {
+      shared->second = static_cast<std::uint32_t>(unit.texts.size());
+      unit.texts.append(heading);
+    }
+    declaration.heading = shared->second;
+    declaration.headingLength = static_cast<std::uint16_t>(heading.size());
+    if (nameInHeading) {
+      declaration.nameAt = static_cast<std::uint16_t>(at);
+      declaration.nameLength = static_cast<std::uint16_t>(name.size());
     } else {
-      declaration.name = Append(name, unit.texts);
+      // Right after the heading, which was appended just now.
+      const std::size_t length = CutLength(name, 0xffff);
+      declaration.nameAt = static_cast<std::uint16_t>(heading.size());
+      declaration.nameLength = static_cast<std::uint16_t>(length);
+      unit.texts.append(name.substr(0, length));
     }
     const std::string& container = containers.Of(k);
-    if (!container.empty()) {
-      auto [it, added] = containerTexts.try_emplace(container);
-      if (added) it->second = Append(container, unit.texts);
+    if (!container.empty() && unit.containers.size() < 0xffff) {
+      auto [it, fresh] = containerIndex.try_emplace(container, 0);
+      if (fresh) {
+        it->second = static_cast<std::uint16_t>(unit.containers.size());
+        unit.containers.emplace_back(static_cast<std::uint32_t>(unit.texts.size()),
+                                     static_cast<std::uint32_t>(container.size()));
+        unit.texts.append(container);
+      }
       declaration.container = it->second;
     }
     const TextPosition position = file.files[symbol.file].lines.Position(symbol.nameOffset);

@@ -17,22 +17,21 @@
 
 namespace veltrane::symbols {
 
-// A text in IndexedUnit::texts.
-struct UnitText {
-  std::uint32_t offset = 0;
-  std::uint16_t length = 0;  // a longer heading is cut at a character's start
-};
-
+// 24 bytes: the Free Pascal and Lazarus sources have about three million of them.
 struct IndexedDeclaration {
-  UnitText name;
-  UnitText heading;
-  UnitText container;
-  std::uint32_t line = 0;    // of the name, from 0, in files[file]
-  std::uint16_t column = 0;  // bytes, from 0; at most 65535
-  std::uint16_t file = 0;    // into IndexedUnit::files
+  std::uint32_t heading = 0;        // its offset in IndexedUnit::texts
+  std::uint16_t headingLength = 0;  // a longer heading is cut at a character's start
+  // The name's text: from heading + nameAt, where it usually stands in the heading, or after it.
+  std::uint16_t nameAt = 0;
+  std::uint16_t nameLength = 0;
+  std::uint16_t container = 0;  // into IndexedUnit::containers; 0 for none
+  std::uint32_t line = 0;       // of the name, from 0, in files[file]
+  std::uint16_t column = 0;     // bytes, from 0; at most 65535
+  std::uint16_t file = 0;       // into IndexedUnit::files
   SymbolKind kind = SymbolKind::kType;
   Section section = Section::kNone;
 };
+static_assert(sizeof(IndexedDeclaration) == 24);
 
 struct IndexedUnit {
   IndexedSource source;
@@ -41,10 +40,20 @@ struct IndexedUnit {
   // compares.
   std::vector<std::pair<std::string, FileStamp>> read;
   std::vector<IndexedDeclaration> declarations;  // in the order of the scan
+  // The names of the declarations that hold others, each once: {offset, length} in texts; the
+  // first is empty.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> containers;
   std::string texts;
 
-  std::string_view Text(UnitText text) const {
-    return std::string_view(texts).substr(text.offset, text.length);
+  std::string_view Name(const IndexedDeclaration& d) const {
+    return std::string_view(texts).substr(std::size_t{d.heading} + d.nameAt, d.nameLength);
+  }
+  std::string_view Heading(const IndexedDeclaration& d) const {
+    return std::string_view(texts).substr(d.heading, d.headingLength);
+  }
+  std::string_view Container(const IndexedDeclaration& d) const {
+    const auto [offset, length] = containers[d.container];
+    return std::string_view(texts).substr(offset, length);
   }
 };
 

@@ -10,9 +10,19 @@ namespace veltrane::symbols {
 namespace {
 
 struct Named {
+  std::uint64_t head;       // the first eight bytes of folded, the first the highest
   std::string_view folded;  // into the shard's scratch text
   NameShard::Ref ref;
 };
+
+// Most names differ in their first eight bytes: comparing those as one number spares the sort
+// most of its string comparisons.
+std::uint64_t HeadOf(std::string_view folded) {
+  std::uint64_t head = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    head = head << 8 | (k < folded.size() ? static_cast<unsigned char>(folded[k]) : 0);
+  return head;
+}
 
 }  // namespace
 
@@ -32,11 +42,22 @@ std::uint64_t NameLetters(std::string_view folded) {
   return bits;
 }
 
-bool HoldsSubsequence(std::string_view name, std::string_view query) {
-  std::size_t next = 0;
-  for (std::size_t k = 0; k < name.size() && next < query.size(); ++k)
-    if (name[k] == query[next]) ++next;
-  return next == query.size();
+std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& unit) {
+  const SymbolKind kind = declaration.kind;
+  const std::uint32_t kindRank = IsModule(kind) || IsType(kind) || IsRoutine(kind) ? 0
+                                 : kind == SymbolKind::kField                     ? 2
+                                                                                  : 1;
+  return kindRank << 22 | std::uint32_t{declaration.section == Section::kImplementation} << 21 |
+         std::uint32_t{unit.source.otherTarget} << 20 |
+         std::min<std::uint32_t>(declaration.nameLength, 255) << 12 |
+         std::min<std::uint32_t>(static_cast<std::uint32_t>(unit.source.path.size()), 4095);
+}
+
+std::size_t FindText(std::string_view text, std::string_view query, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+  const void* at = ::memmem(text.data() + from, text.size() - from, query.data(), query.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+            : std::string_view::npos;
 }
 
 NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
@@ -46,7 +67,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   for (const auto& unit : units_) {
     count += unit->declarations.size();
     for (const IndexedDeclaration& declaration : unit->declarations)
-      bytes += declaration.name.length;
+      bytes += declaration.nameLength;
   }
   // Every name folded once into one scratch text, then sorted by it.
   std::string folded;
@@ -56,19 +77,21 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   for (std::uint32_t u = 0; u < units_.size(); ++u) {
     const IndexedUnit& unit = *units_[u];
     for (std::uint32_t d = 0; d < unit.declarations.size(); ++d) {
-      const std::string_view name = unit.Text(unit.declarations[d].name);
+      const std::string_view name = unit.Name(unit.declarations[d]);
       for (const char c : name) folded += LowerAscii(c);
-      named.push_back({{}, {u, d}});
+      named.push_back({0, {}, {u, d, RankOf(unit.declarations[d], unit)}});
     }
   }
   std::size_t at = 0;
   for (Named& n : named) {
     const IndexedUnit& unit = *units_[n.ref.unit];
-    const std::size_t length = unit.declarations[n.ref.declaration].name.length;
+    const std::size_t length = unit.declarations[n.ref.declaration].nameLength;
     n.folded = std::string_view(folded).substr(at, length);
+    n.head = HeadOf(n.folded);
     at += length;
   }
   std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    if (a.head != b.head) return a.head < b.head;
     return a.folded != b.folded       ? a.folded < b.folded
            : a.ref.unit != b.ref.unit ? a.ref.unit < b.ref.unit
                                       : a.ref.declaration < b.ref.declaration;

@@ -19,6 +19,8 @@ class NameShard final {
   struct Ref {
     std::uint32_t unit;         // into units()
     std::uint32_t declaration;  // into that unit's declarations
+    // The declaration's RankOf, kept here so that a find ranks without reading the unit's.
+    std::uint32_t rank;
   };
 
   explicit NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units);
@@ -32,10 +34,10 @@ class NameShard final {
   const Ref* RefsBegin(std::size_t k) const { return refs_.data() + firstRef_[k]; }
   const Ref* RefsEnd(std::size_t k) const { return refs_.data() + firstRef_[k + 1]; }
 
-  // Calls found(k, kind) for each name k that the folded query matches as kind, and only for
-  // the kinds from `worst` up; names that match as a prefix come first, as one range.
+  // Calls found(k) for each name k that the folded query matches as tier (Prefix, Substring or
+  // Subsequence), and not better.
   template <typename Found>
-  void Match(std::string_view query, MatchKind worst, const Found& found) const;
+  void Match(std::string_view query, MatchKind tier, const Found& found) const;
 
  private:
   // The names with query as their prefix: [first, last).
@@ -49,38 +51,65 @@ class NameShard final {
   std::vector<Ref> refs_;                  // by name
 };
 
+// The part of a find's order that the query does not change, smaller first: types, routines and
+// units, then what holds a value, fields last; the interface before the implementation;
+// outside directories named after another target before in them; the shorter name; the
+// shorter unit path.
+std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& unit);
+
 // A bit for each letter, digit and "_" a folded name holds, and one for anything else: a name
 // can hold a query as a subsequence only when it has all the query's bits.
 std::uint64_t NameLetters(std::string_view folded);
 
-// Whether query (folded) is a subsequence of name (folded).
-bool HoldsSubsequence(std::string_view name, std::string_view query);
+// Where query first stands in text from `from` on; npos for nowhere.
+std::size_t FindText(std::string_view text, std::string_view query, std::size_t from);
+
+// Whether query (folded) is a subsequence of name (folded). Inline, with the next one: a find
+// calls them for a large part of a million names, most of them short.
+inline bool HoldsSubsequence(std::string_view name, std::string_view query) {
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < name.size() && next < query.size(); ++k)
+    if (name[k] == query[next]) ++next;
+  return next == query.size();
+}
+
+// Whether query (not empty) stands in name.
+inline bool HoldsSubstring(std::string_view name, std::string_view query) {
+  if (name.size() < query.size()) return false;
+  const std::size_t last = name.size() - query.size();
+  for (std::size_t at = 0; at <= last; ++at) {
+    if (name[at] != query[0]) continue;
+    std::size_t k = 1;
+    while (k < query.size() && name[at + k] == query[k]) ++k;
+    if (k == query.size()) return true;
+  }
+  return false;
+}
 
 template <typename Found>
-void NameShard::Match(std::string_view query, MatchKind worst, const Found& found) const {
+void NameShard::Match(std::string_view query, MatchKind tier, const Found& found) const {
   if (query.empty()) return;
   const auto [first, last] = PrefixRange(query);
-  for (std::size_t k = first; k < last; ++k) found(k, MatchKind::Prefix);
-  if (worst == MatchKind::Prefix) return;
-  // The query found in the text of all names at once; the name it falls in holds it as a
-  // substring (or as a prefix, found above).
-  const std::string_view all(names_);
-  std::vector<std::uint8_t> substring;
-  if (worst == MatchKind::Subsequence) substring.assign(NameCount(), 0);
-  std::size_t name = 0;
-  for (std::size_t at = all.find(query); at != std::string_view::npos;) {
-    while (nameStarts_[name + 1] <= at) ++name;
-    if (name < first || name >= last) {
-      if (!substring.empty()) substring[name] = 1;
-      found(name, MatchKind::Substring);
+  if (tier == MatchKind::Prefix) {
+    for (std::size_t k = first; k < last; ++k) found(k);
+  } else if (tier == MatchKind::Substring) {
+    // The query looked for in the text of all names at once, which the C library's search does
+    // fast; the name it falls in holds it.
+    std::size_t name = 0;
+    for (std::size_t at = FindText(names_, query, 0); at != std::string_view::npos;) {
+      while (nameStarts_[name + 1] <= at) ++name;
+      if (name < first || name >= last) found(name);
+      at = FindText(names_, query, nameStarts_[name + 1]);
     }
-    at = all.find(query, nameStarts_[name + 1]);
-  }
-  if (worst != MatchKind::Subsequence) return;
-  const std::uint64_t letters = NameLetters(query);
-  for (std::size_t k = 0; k < NameCount(); ++k) {
-    if (substring[k] || (k >= first && k < last) || (letters_[k] & letters) != letters) continue;
-    if (HoldsSubsequence(Name(k), query)) found(k, MatchKind::Subsequence);
+  } else if (tier == MatchKind::Subsequence) {
+    // Only a name with every letter of the query can hold it: that test, on one number a name,
+    // leaves few names to read for a query of several letters.
+    const std::uint64_t letters = NameLetters(query);
+    for (std::size_t k = 0; k < NameCount(); ++k) {
+      if ((letters_[k] & letters) != letters) continue;
+      const std::string_view name = Name(k);
+      if (HoldsSubsequence(name, query) && !HoldsSubstring(name, query)) found(k);
+    }
   }
 }
 

@@ -25,7 +25,11 @@ void SnapshotEditor::Remove(std::uint32_t slot) {
 void SnapshotEditor::AddShard(std::vector<std::shared_ptr<const IndexedUnit>> units,
                               bool keepIndexed) {
   if (units.empty()) return;
-  auto names = std::make_shared<const NameShard>(std::move(units));
+  AddShard(std::make_shared<const NameShard>(std::move(units)), keepIndexed);
+}
+
+void SnapshotEditor::AddShard(std::shared_ptr<const NameShard> names, bool keepIndexed) {
+  if (names->units().empty()) return;
   auto live = std::make_shared<std::vector<std::uint8_t>>(names->units().size(), 0);
   const auto shard = static_cast<std::uint32_t>(next_.shards.size());
   next_.shards.push_back({names, live});

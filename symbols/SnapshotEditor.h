@@ -20,6 +20,7 @@ class SnapshotEditor final {
   // keepIndexed: a slot that holds a unit already keeps it, as a unit that an editor buffer
   // gave while a build ran is newer than the build's.
   void AddShard(std::vector<std::shared_ptr<const IndexedUnit>> units, bool keepIndexed = false);
+  void AddShard(std::shared_ptr<const NameShard> names, bool keepIndexed = false);
   void Remove(std::uint32_t slot);
   // Shards with fewer live units than half of theirs are made anew from the live ones (it costs
   // a sort of their names), shards without any are dropped.

@@ -157,31 +157,41 @@ struct SymbolIndex::State {
     SnapshotEditor pending(base);
     const unsigned threads = CoreCount();
     const std::size_t perShard = ShardUnits(toScan.size(), threads);
-    const std::size_t shards = (toScan.size() + perShard - 1) / perShard;
     IndexTexts texts(buffersAtStart);
-    ParallelFor(shards, threads, [&](std::size_t s) {
+    // Each thread takes the next unit as it becomes free, so that a few units with large
+    // includes (the run-time library's, one per target) do not hold up the rest.
+    std::atomic<std::size_t> next{0};
+    ParallelFor(threads, threads, [&](std::size_t) {
       std::vector<std::shared_ptr<const IndexedUnit>> units;
       std::vector<std::string> problems;
-      for (std::size_t k = s * perShard; k < std::min(toScan.size(), (s + 1) * perShard); ++k) {
-        if (cancel) return;
+      const auto add = [&] {
+        if (units.empty() && problems.empty()) return;
+        // Sorting a shard's names takes no lock.
+        auto names = units.empty() ? nullptr : std::make_shared<const NameShard>(std::move(units));
+        units.clear();
+        if (fromScratch) {
+          std::lock_guard write(writing);
+          SnapshotEditor editor(*Current());
+          if (names) editor.AddShard(std::move(names), true);
+          auto& all = editor.next().problems;
+          all.insert(all.end(), problems.begin(), problems.end());
+          Publish(editor.Finish());
+        } else {
+          std::lock_guard lock(pendingMutex);
+          if (names) pending.AddShard(std::move(names));
+          auto& all = pending.next().problems;
+          all.insert(all.end(), problems.begin(), problems.end());
+        }
+        problems.clear();
+      };
+      for (std::size_t k = next++; k < toScan.size() && !cancel; k = next++) {
         std::string problem;
         Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
         if (scanned.unit) units.push_back(std::move(scanned.unit));
         if (!problem.empty()) problems.push_back(std::move(problem));
+        if (units.size() >= perShard) add();
       }
-      if (fromScratch) {
-        std::lock_guard write(writing);
-        SnapshotEditor editor(*Current());
-        editor.AddShard(std::move(units), true);
-        auto& all = editor.next().problems;
-        all.insert(all.end(), problems.begin(), problems.end());
-        Publish(editor.Finish());
-      } else {
-        std::lock_guard lock(pendingMutex);
-        pending.AddShard(std::move(units));
-        auto& all = pending.next().problems;
-        all.insert(all.end(), problems.begin(), problems.end());
-      }
+      if (!cancel) add();
     });
 
     {
