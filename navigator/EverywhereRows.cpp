@@ -75,7 +75,10 @@ std::size_t NameOffsetInHeading(std::string_view heading, std::string_view name)
 }
 
 void EverywhereUnits::AddProjectUnit(std::string_view fileName, std::int32_t data, int image) {
-  project_.emplace(symbols::IndexPath(fileName), ProjectLook{data, image});
+  // The index names a file as it stands on disk, whatever letter case the host used.
+  const std::optional<std::string> onDisk = FindExistingFile(fileName);
+  project_.emplace(symbols::IndexPath(onDisk ? *onDisk : fileName),
+                   Look{ExtractFileName(fileName), data, image});
 }
 
 void EverywhereUnits::AddDirectory(std::string_view directory) {
@@ -90,8 +93,7 @@ void EverywhereUnits::AddDirectory(std::string_view directory) {
 }
 
 EverywhereUnits::Look EverywhereUnits::Of(std::string_view unitPath) const {
-  if (const auto it = project_.find(std::string(unitPath)); it != project_.end())
-    return {ExtractFileName(unitPath), it->second.data, it->second.image};
+  if (const auto it = project_.find(std::string(unitPath)); it != project_.end()) return it->second;
   for (const std::string& directory : directories_) {
     if (directory == "." || directory == "/") continue;
     if (unitPath.size() > directory.size() + 1 && unitPath.starts_with(directory) &&

@@ -44,12 +44,8 @@ class EverywhereUnits final {
   Look Of(std::string_view unitPath) const;
 
  private:
-  struct ProjectLook {
-    std::int32_t data;
-    int image;
-  };
-  std::unordered_map<std::string, ProjectLook> project_;  // by the index's spelling of the path
-  std::vector<std::string> directories_;                  // the same, longest first
+  std::unordered_map<std::string, Look> project_;  // by the index's spelling of the path
+  std::vector<std::string> directories_;           // the same, longest first
 };
 
 class EverywhereRows final {

@@ -6,6 +6,8 @@
 #include "browser/BrowseNodes.h"
 #include "navigator/EverywhereRows.h"
 #include "parser/OutlineImages.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace veltrane {
 namespace {
@@ -105,8 +107,12 @@ TEST(EverywhereRowsTest, theNameIsFoundInTheHeadingAsAWholeWordInAnyCase) {
 }
 
 TEST(EverywhereRowsTest, unitsLookAsTheBrowseRootsShowThem) {
+  const support::TempDir dir;
+  support::WriteFile(dir / "Other.pas", "unit Other;");
   EverywhereUnits units;
   units.AddProjectUnit("/p/Main.pas", kProjectUnitData + 1, kImageFormUnit);
+  // The host's letter case for a file the index names as it stands on disk.
+  units.AddProjectUnit(dir / "OTHER.PAS", kProjectUnitData + 2, kImageUnit);
   units.AddDirectory("/lib");
   units.AddDirectory("/lib/deep/");
   units.AddDirectory("/vcl");
@@ -116,8 +122,10 @@ TEST(EverywhereRowsTest, unitsLookAsTheBrowseRootsShowThem) {
     std::int32_t data;
     int image;
   };
+  const std::string other = dir / "Other.pas";
   const Case cases[] = {
       {"/p/Main.pas", "Main.pas", kProjectUnitData + 1, kImageFormUnit},
+      {other.c_str(), "OTHER.PAS", kProjectUnitData + 2, kImageUnit},
       {"/lib/a/Tools.pas", "a/Tools.pas", kSourceFileData, kImageUnit},
       {"/lib/deep/Inner.pp", "Inner.pp", kSourceFileData, kImageUnit},
       {"/vcl/Graph/Graphics.pas", "Graph/Graphics.pas", kSourceFileData, kImageUnit},
