@@ -73,6 +73,8 @@ class EverywhereRows final {
 
   // Depth first: a unit, then its declarations.
   const std::vector<Row>& Rows() const { return rows_; }
+  // The same as a tree: the units at its root level, each with its declarations.
+  const OutlineTree& Tree() const { return *tree_; }
   // The row of a node of these rows, or none.
   const Row* RowOf(const OutlineNode* node) const;
   std::size_t DeclarationCount() const { return rows_.size() - units_; }
