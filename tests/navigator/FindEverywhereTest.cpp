@@ -87,5 +87,41 @@ TEST_F(FindEverywhereTest, hidingEndsItAndADoubleClickActivatesTheRow) {
   });
 }
 
+// The keys that move in a tree move among the rows found, units and declarations alike, and
+// stop at the ends; a page is the tree view's.
+TEST_F(FindEverywhereTest, movingKeysStepAmongTheRowsAndStopAtTheEnds) {
+  std::string text = "unit Many;\r\ninterface\r\nconst\r\n";
+  for (int k = 0; k < 30; ++k) text += "  Many" + std::to_string(k) + " = 1;\r\n";
+  support::WriteFile(dir / "vcl/Many.pas", text + "implementation\r\nend.\r\n");
+  struct Case {
+    int from;  // places among the rows
+    int key;
+    int to;
+  };
+  Invoke([&](TVeltraneForm& form) {
+    form.TreeView.Height = 10 * 16;  // a page of nine rows
+    const int page = form.TreeView.PageRows();
+    form.WaitForIndex();
+    Key(form, 'F', ssCtrl);
+    Key(form, 'F', ssCtrl);
+    Type(form, "many");
+    const std::vector<EverywhereRows::Row>& rows = form.EverywhereFound().Rows();
+    ASSERT_EQ(rows.size(), 32u);  // the unit's row, the unit itself and its 30 constants
+    const int last = 31;
+    const Case cases[] = {
+        {1, VK_UP, 0},         {0, VK_UP, 0},         {0, VK_DOWN, 1},
+        {last, VK_DOWN, last}, {5, VK_HOME, 0},       {5, VK_END, last},
+        {0, VK_NEXT, page},    {last, VK_NEXT, last}, {last, VK_PRIOR, last - page},
+        {3, VK_PRIOR, 0},
+    };
+    for (const Case& c : cases) {
+      form.SelectEverywhereRow(rows[static_cast<std::size_t>(c.from)].node);
+      Key(form, c.key);
+      EXPECT_EQ(form.EverywhereSelected(), rows[static_cast<std::size_t>(c.to)].node)
+          << "from " << c.from << " key " << c.key;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace veltrane
