@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,17 @@ double HeapInUse() {
   return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// The process's resident bytes.
+double Resident() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 void BM_IndexBuild_fpcLazarus(benchmark::State& state) {
   Built(FpcAndLazarus());  // the files into the page cache
   for (auto _ : state) {
@@ -76,7 +88,7 @@ void BM_IndexUpdate_oneFile(benchmark::State& state) {
 }
 
 // One keystroke of a growing name: the query is the first range(0) characters of it.
-void BM_IndexFindKeystroke_fpc(benchmark::State& state) {
+void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
   SymbolIndex& index = FpcIndex();
   const std::string query = std::string("TStringList").substr(0, state.range(0));
   std::size_t hits = 0;
@@ -88,23 +100,34 @@ void BM_IndexFindKeystroke_fpc(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
-// What the built index holds, once what the build needed for itself is gone.
+// What the built index holds, once what the build needed for itself is gone: the heap in use,
+// and the resident memory (which also counts what the allocator keeps for later). Run it on
+// its own (--benchmark_filter=Memory): other benchmarks' indexes would be counted before.
 void BM_IndexMemory_fpcLazarus(benchmark::State& state) {
-  double bytes = 0;
+  double heap = 0;
+  double resident = 0;
   for (auto _ : state) {
-    const double before = HeapInUse();
+    const double heapBefore = HeapInUse();
+    const double residentBefore = Resident();
     std::unique_ptr<SymbolIndex> index = Built(FpcAndLazarus());
-    bytes = HeapInUse() - before;
+    heap = HeapInUse() - heapBefore;
+    resident = Resident() - residentBefore;
     state.PauseTiming();
     index.reset();
     state.ResumeTiming();
   }
-  state.counters["heap_MB"] = bytes / (1 << 20);
+  state.counters["heap_MB"] = heap / (1 << 20);
+  state.counters["rss_MB"] = resident / (1 << 20);
 }
 
-BENCHMARK(BM_IndexBuild_fpcLazarus)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The build's work is on other threads: the wall clock is what counts.
+BENCHMARK(BM_IndexBuild_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_IndexUpdate_oneFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexFindKeystroke_fpc)->Unit(benchmark::kMillisecond)->DenseRange(1, 5)->Arg(8)->Arg(11);
+BENCHMARK(BM_FindEverywhereKeystroke_fpc)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(1, 5)
+    ->Arg(8)
+    ->Arg(11);
 BENCHMARK(BM_IndexMemory_fpcLazarus)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -116,8 +116,8 @@ std::vector<DeclarationHit> FindIn(const IndexSnapshot& snapshot, std::string_vi
     // included declarations leave fewer than limit: a short prefix matches a large part of all
     // names, and most of them are never sorted.
     std::size_t sorted = 0;
-    for (std::size_t take = 2 * (limit - hits.size()); hits.size() < limit && sorted < candidates.size();
-         take *= 4) {
+    for (std::size_t take = 2 * (limit - hits.size());
+         hits.size() < limit && sorted < candidates.size(); take *= 4) {
       const auto from = candidates.begin() + static_cast<std::ptrdiff_t>(sorted);
       const std::size_t end = std::min(candidates.size(), sorted + take);
       const auto to = candidates.begin() + static_cast<std::ptrdiff_t>(end);

@@ -1,5 +1,7 @@
 #include "symbols/SymbolIndex.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -7,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/Parallel.h"
@@ -27,6 +30,12 @@ std::size_t ShardUnits(std::size_t units, unsigned threads) {
   return std::clamp<std::size_t>(units / (4 * std::size_t{threads}) + 1, 16, 512);
 }
 
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
 struct Scanned {
   std::shared_ptr<const IndexedUnit> unit;
   std::shared_ptr<const FileSymbols> symbols;
@@ -41,7 +50,7 @@ Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTe
       problem = text.error().message;
       return {};
     }
-    IndexIncludes includes(catalog, texts);
+    IndexIncludes includes(catalog, texts, keepSymbols);
     auto symbols =
         std::make_shared<const FileSymbols>(ScanDeclarations(*text->text, source.path, &includes));
     std::vector<std::pair<std::string, FileStamp>> read;
@@ -126,10 +135,36 @@ struct SymbolIndex::State {
 
   void Start(bool fromScratch) {
     Stop();
+    IndexRoots roots;
+    {
+      std::lock_guard lock(mutex);
+      started = true;
+      running = true;
+      roots = this->roots;
+    }
+    try {
+      worker = std::thread([this, roots, fromScratch] { Run(roots, fromScratch); });
+    } catch (const std::system_error&) {
+      Run(roots, fromScratch);  // no thread to be had: the caller waits for the index instead
+    }
+  }
+
+  // A build that fails for want of memory keeps what it had indexed, says so and ends.
+  void Run(const IndexRoots& roots, bool fromScratch) {
+    try {
+      Work(roots, fromScratch);
+      // The build's own texts and scans are freed by now, in every thread's part of the heap:
+      // handed back, so that the host's memory holds the index and little more.
+      ReleaseFreeMemory();
+    } catch (const std::exception& e) {
+      std::lock_guard write(writing);
+      SnapshotEditor editor(*Current());
+      editor.next().problems.push_back(std::string("the index could not be made: ") + e.what());
+      Publish(editor.Finish());
+    }
     std::lock_guard lock(mutex);
-    started = true;
-    running = true;
-    worker = std::thread([this, roots = roots, fromScratch] { Work(roots, fromScratch); });
+    running = false;
+    idle.notify_all();
   }
 
   void Work(const IndexRoots& roots, bool fromScratch) {
@@ -161,7 +196,8 @@ struct SymbolIndex::State {
     // Each thread takes the next unit as it becomes free, so that a few units with large
     // includes (the run-time library's, one per target) do not hold up the rest.
     std::atomic<std::size_t> next{0};
-    ParallelFor(threads, threads, [&](std::size_t) {
+    std::atomic<bool> failed{false};
+    const auto take = [&] {
       std::vector<std::shared_ptr<const IndexedUnit>> units;
       std::vector<std::string> problems;
       const auto add = [&] {
@@ -184,15 +220,24 @@ struct SymbolIndex::State {
         }
         problems.clear();
       };
-      for (std::size_t k = next++; k < toScan.size() && !cancel; k = next++) {
+      for (std::size_t k = next++; k < toScan.size() && !cancel && !failed; k = next++) {
         std::string problem;
         Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
         if (scanned.unit) units.push_back(std::move(scanned.unit));
         if (!problem.empty()) problems.push_back(std::move(problem));
         if (units.size() >= perShard) add();
       }
-      if (!cancel) add();
+      if (!cancel && !failed) add();
+    };
+    // A thread that runs out of memory stops the others; what is published stays.
+    ParallelFor(threads, threads, [&](std::size_t) {
+      try {
+        take();
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
     });
+    if (failed) throw std::bad_alloc();
 
     {
       std::lock_guard write(writing);
@@ -206,9 +251,6 @@ struct SymbolIndex::State {
         Publish(editor.Finish());
       }
     }
-    std::lock_guard lock(mutex);
-    running = false;
-    idle.notify_all();
   }
 
   // The previous state's units whose files are unchanged, in base's slots and in their shards;
@@ -244,6 +286,9 @@ struct SymbolIndex::State {
   // An .inc file that a root names on its own is a unit only when no unit includes it.
   static void DropIncludedOnTheirOwn(SnapshotEditor& editor) {
     IndexSnapshot& next = editor.next();
+    if (std::none_of(next.units.begin(), next.units.end(),
+                     [](const auto& unit) { return unit && unit->source.includeOnItsOwn; }))
+      return;
     std::set<std::string_view> included;
     for (const auto& unit : next.units)
       if (unit)
