@@ -148,7 +148,10 @@ void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
   if (!form.FindingEverywhere() || form.EverywhereIndexing())
     state.SkipWithError("not finding everywhere in a complete index");
 }
-BENCHMARK(BM_FindEverywhereKeystroke_fpc)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindEverywhereKeystroke_fpc)
+    ->ArgName("navigator")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // Of that keystroke, the rows alone: made of the hits of "s" (the 500 rows' limit) over the
 // same index.
