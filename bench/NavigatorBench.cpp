@@ -113,6 +113,66 @@ BENCHMARK(BM_FindKeystroke_250k)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// One more character typed while finding everywhere over the whole Free Pascal tree as the VCL
+// source, the index built: the index's query and the rows made of its hits, until the rows and
+// the selection are known. The cases run from a text that reaches the 500 rows' limit to one
+// that names a few declarations.
+void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
+  struct Keystroke {
+    const char* text;
+    char typed;
+  };
+  constexpr Keystroke kKeystrokes[] = {{"", 's'}, {"tstring", 'l'}, {"strtointd", 'e'}};
+  const Keystroke& stroke = kKeystrokes[state.range(0)];
+  World world;
+  TVeltraneForm& form = world.Form();
+  vclPath = corpus::kRoot;
+  form.FormShow(nullptr);
+  form.WaitForIndex();
+  int key = 'F';
+  form.TreeView.KeyDown(key, ssCtrl);
+  key = 'F';
+  form.TreeView.KeyDown(key, ssCtrl);
+  for (const char c : std::string(stroke.text)) form.TreeView.KeyPress(c);
+  for (auto _ : state) {
+    form.TreeView.KeyPress(stroke.typed);
+    state.PauseTiming();
+    benchmark::DoNotOptimize(form.EverywhereSelected());
+    key = VK_BACK;
+    form.TreeView.KeyDown(key, 0);
+    state.ResumeTiming();
+  }
+  form.TreeView.KeyPress(stroke.typed);
+  state.SetLabel(form.EverywhereText());
+  state.counters["rows"] = static_cast<double>(form.EverywhereFound().Rows().size());
+  if (!form.FindingEverywhere() || form.EverywhereIndexing())
+    state.SkipWithError("not finding everywhere in a complete index");
+}
+BENCHMARK(BM_FindEverywhereKeystroke_fpc)
+    ->ArgName("navigator")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
+// Of that keystroke, the rows alone: made of the hits of "s" (the 500 rows' limit) over the
+// same index.
+void BM_FindEverywhereRows_fpc(benchmark::State& state) {
+  World world;
+  TVeltraneForm& form = world.Form();
+  vclPath = corpus::kRoot;
+  form.FormShow(nullptr);
+  form.WaitForIndex();
+  const std::vector<symbols::DeclarationHit> hits = form.Index()->Find("s", EverywhereRows::kLimit);
+  EverywhereUnits units;
+  units.AddDirectory(corpus::kRoot);
+  EverywhereRows rows;
+  for (auto _ : state) {
+    rows.Build(hits, "s", units);
+    benchmark::DoNotOptimize(rows.Rows().data());
+  }
+  state.counters["rows"] = static_cast<double>(rows.Rows().size());
+}
+BENCHMARK(BM_FindEverywhereRows_fpc)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ShowRebuild_sharepoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowUnchanged_sharepoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreDrills_sharepoint)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);

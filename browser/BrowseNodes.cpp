@@ -47,12 +47,17 @@ bool AddProjectUnit(void* Param, const std::string& FileName, const std::string&
                     const std::string& FormName) {
   auto* root = static_cast<OutlineNode*>(Param);
   const std::int32_t data = kProjectUnitData + unitIndex;
-  const std::string lower = LowerAsciiText(FileName);
-  if (!FormName.empty()) {
-    AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageFormUnit);
-  } else if (IsUnitFileName(lower) || lower.find(".dpr") != std::string::npos) {
-    AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, kImageUnit);
-  }
+  if (const std::optional<int> image = ProjectUnitImage(FileName, FormName))
+    AddBrowseNode(root->Owner(), root, ExtractFileName(FileName), data, *image);
+  ++unitIndex;
+  return true;
+}
+
+bool AddProjectUnitEntry(void* Param, const std::string& FileName, const std::string&,
+                         const std::string& FormName) {
+  auto* entries = static_cast<std::vector<ProjectUnitEntry>*>(Param);
+  if (const std::optional<int> image = ProjectUnitImage(FileName, FormName))
+    entries->push_back({FileName, kProjectUnitData + unitIndex, *image});
   ++unitIndex;
   return true;
 }
@@ -130,10 +135,25 @@ Result<LineList> GetFileLines(const std::string& FileName) {
   return ReadSourceLines(*onDisk);
 }
 
+std::optional<int> ProjectUnitImage(std::string_view FileName, std::string_view FormName) {
+  if (!FormName.empty()) return kImageFormUnit;
+  const std::string lower = LowerAsciiText(FileName);
+  if (IsUnitFileName(lower) || lower.find(".dpr") != std::string::npos) return kImageUnit;
+  return std::nullopt;
+}
+
 void AddProjectUnits(OutlineTree&, OutlineNode* root) {
   unitIndex = 0;
   if (TIToolServices* services = IDEToolServices())
     services->EnumProjectUnits(AddProjectUnit, root);
+}
+
+std::vector<ProjectUnitEntry> ProjectUnitEntries() {
+  std::vector<ProjectUnitEntry> entries;
+  unitIndex = 0;
+  if (TIToolServices* services = IDEToolServices())
+    services->EnumProjectUnits(AddProjectUnitEntry, &entries);
+  return entries;
 }
 
 std::vector<std::string> AddPackageNodes(OutlineTree& tree, OutlineNode* root) {

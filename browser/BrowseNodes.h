@@ -2,6 +2,7 @@
 // The nodes below the browse roots: what a node is, and the fillings that make them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,17 @@ Result<LineList> GetFileLines(const std::string& FileName);
 
 // The project's units through the host's enumeration, each with Data 100000 + its index there.
 void AddProjectUnits(OutlineTree& tree, OutlineNode* root);
+// The image of a project entry's node: a unit with a form, else a unit or the project source;
+// none for an entry that the project root does not list (a resource file, say).
+std::optional<int> ProjectUnitImage(std::string_view FileName, std::string_view FormName);
+// The entries that the project root lists, as the host names their files, with the Data and
+// image of their nodes.
+struct ProjectUnitEntry {
+  std::string fileName;
+  std::int32_t data = 0;
+  int image = 0;
+};
+std::vector<ProjectUnitEntry> ProjectUnitEntries();
 // The host's counter of that enumeration.
 extern int unitIndex;
 

@@ -243,10 +243,13 @@ void TVeltraneForm::FormShow(TObject*) {
   if (Caption == "  - ") Caption = kPlainCaption;
 
   TextLines lines = GetIDEBufferLines();
+  bool unchanged = false;
   if (!lines.empty()) {
     const std::optional<std::size_t> from = CompareFrom(compareOption);
-    if (from && lines.size() >= *from && lastBuf && *lastBuf == lines) return;
+    unchanged = from && lines.size() >= *from && lastBuf && *lastBuf == lines;
   }
+  UpdateIndex(lines, unchanged);
+  if (unchanged) return;
   lastBuf.reset();
 
   OutlineTree& tree = TreeView.Items;

@@ -10,6 +10,7 @@
 
 #include "browser/UnitSearch.h"
 #include "navigator/DrillMemory.h"
+#include "navigator/EverywhereRows.h"
 #include "navigator/TreeView.h"
 #include "parser/FindMatch.h"
 #include "platform/Components.h"
@@ -74,6 +75,25 @@ class TVeltraneForm final : public TForm {
   // The window shows other rows: finding started or ended, or the find text changed.
   std::function<void()> OnFindChanged;
 
+  // Finding everywhere: Ctrl+F while finding widens the search to every unit the browse roots
+  // reach and the active unit, through the index of their declarations; Ctrl+F again, or
+  // Escape, comes back to finding in the tree as it was left.
+  bool FindingEverywhere() const { return FEverywhere; }
+  const std::string& EverywhereText() const { return FEverywhereText; }
+  const EverywhereRows& EverywhereFound() const { return FEverywhereRows; }
+  OutlineNode* EverywhereSelected() const { return FEverywhereSelected; }
+  // A click on one of those rows.
+  void SelectEverywhereRow(OutlineNode* node);
+  // Whether the rows come from an index still being built, and may grow.
+  bool EverywhereIndexing() const { return FEverywhere && !FEverywhereComplete; }
+  // The index went on: the rows follow what it holds now. The window calls it while indexing.
+  void IndexProgress();
+  // Returns once the index is complete and the rows follow it, so that scenarios see one
+  // outcome.
+  void WaitForIndex();
+  // Every declaration the browse roots reach: made at the first show, kept between shows.
+  const symbols::SymbolIndex* Index() const { return FIndex.get(); }
+
   // Controls, outermost first.
   TPanel Panel2{"Panel2"};
   TPanel Panel1{"Panel1"};  // the title bar
@@ -132,6 +152,17 @@ class TVeltraneForm final : public TForm {
   void RefilterAfterTreeChange();
   void MoveAmongFindRows(int key);
 
+  void UpdateIndex(const TextLines& lines, bool asLastParsed);
+  symbols::IndexRoots IndexRootsNow(EverywhereUnits& units);
+  void StartEverywhere();
+  void EndEverywhere();
+  void EverywhereKeyDown(int& Key, TShiftState Shift);
+  void EverywhereKeyPress(char& Key);
+  void SetEverywhereText(std::string text);
+  void QueryEverywhere(bool selectBest);
+  void MoveAmongEverywhereRows(int key);
+  void ActivateEverywhereRow();
+
   TVeltraneOptions* FOptions = nullptr;
   int FOwnWindows = 0;
   bool FFinding = false;
@@ -139,6 +170,19 @@ class TVeltraneForm final : public TForm {
   std::string FFindFilter;             // FFindText folded, as the matching takes it
   mutable std::string FFoldedCaption;  // scratch of MatchedRuns, which runs for every painted row
   std::vector<FindRow> FFindRows;
+
+  std::unique_ptr<symbols::SymbolIndex> FIndex;
+  symbols::IndexRoots FIndexRoots;  // as last set
+  std::string FIndexBuffer;         // the file whose editor text the index was last given
+  TextLines FIndexBufferLines;      // and that text
+  EverywhereUnits FEverywhereUnits;
+  EverywhereRows FEverywhereRows;
+  bool FEverywhere = false;
+  bool FEverywhereComplete = false;  // the rows were found in a complete index
+  bool FEverywhereChosen = false;    // the user chose the selected row, which a new query keeps
+  std::string FEverywhereText;
+  std::string FEverywhereFilter;  // FEverywhereText folded
+  OutlineNode* FEverywhereSelected = nullptr;
 };
 
 // The single instance, or none.

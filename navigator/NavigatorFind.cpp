@@ -1,13 +1,20 @@
 // Finding in the navigator: Ctrl+F, then the typed text filters the tree to the nodes whose
 // captions hold it and their ancestors, the best match selected.
 #include "navigator/FVeltrane.h"
+#include "navigator/FindText.h"
 #include "parser/Placeholder.h"
 
 namespace veltrane {
 
 namespace {
 
-// Drops the last whole UTF-8 character.
+// The static text's width as designed, and while finding everywhere, whose longer words would
+// leave too little of the text in view.
+constexpr int kFindTextWidth = 111;
+constexpr int kEverywhereTextWidth = 222;
+
+}  // namespace
+
 void PopCharacter(std::string& text) {
   while (!text.empty()) {
     const auto c = static_cast<unsigned char>(text.back());
@@ -16,11 +23,14 @@ void PopCharacter(std::string& text) {
   }
 }
 
-}  // namespace
-
 // The title bar's static text tells how to find, and while finding what is being found.
 void TVeltraneForm::ShowFindText() {
-  if (FFinding) {
+  StaticText1.Width = FEverywhere ? kEverywhereTextWidth : kFindTextWidth;
+  if (FEverywhere) {
+    StaticText1.Caption =
+        EverywhereIndexing() ? "Find everywhere (indexing\u2026): " : "Find everywhere: ";
+    StaticText1.Caption += FEverywhereText;
+  } else if (FFinding) {
     StaticText1.Caption = "Find: ";
     StaticText1.Caption += FFindText;
   } else {
@@ -44,6 +54,7 @@ void TVeltraneForm::StartFinding() {
 
 void TVeltraneForm::EndFinding(bool scroll) {
   if (!FFinding) return;
+  EndEverywhere();
   FFinding = false;
   SetFindText({});
   FFindRows.clear();
@@ -91,6 +102,10 @@ void TVeltraneForm::Refilter(bool selectBest) {
 }
 
 std::vector<MatchRun> TVeltraneForm::MatchedRuns(const OutlineNode& node) const {
+  if (FEverywhere) {
+    const EverywhereRows::Row* row = FEverywhereRows.RowOf(&node);
+    return row ? row->runs : std::vector<MatchRun>{};
+  }
   if (FFindText.empty() || IsPlaceholder(node) || IsNumberedCaption(node.Caption())) return {};
   // The ancestor rows match nothing: told without building runs.
   if (MatchKindOf(node.Caption(), FFindFilter, FFoldedCaption) == MatchKind::None) return {};
@@ -132,8 +147,17 @@ void TVeltraneForm::MoveAmongFindRows(int key) {
 
 // While finding every key belongs to the find, except the moves among the whole tree's rows
 // when the text is empty.
-void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
+void TVeltraneForm::FindKeyDown(int& Key, TShiftState Shift) {
+  if (FEverywhere) {
+    EverywhereKeyDown(Key, Shift);
+    return;
+  }
   const int key = Key;
+  if (key == 'F' && (Shift & ssCtrl)) {
+    Key = 0;
+    StartEverywhere();
+    return;
+  }
   switch (key) {
     case VK_RETURN:
       Key = 0;
@@ -183,6 +207,10 @@ void TVeltraneForm::FindKeyDown(int& Key, TShiftState) {
 }
 
 void TVeltraneForm::FindKeyPress(char& Key) {
+  if (FEverywhere) {
+    EverywhereKeyPress(Key);
+    return;
+  }
   const auto c = static_cast<unsigned char>(Key);
   Key = 0;
   if (c < 32 || c == 127) return;

@@ -51,7 +51,10 @@ void TVeltraneForm::TreeViewKeyPress(TObject*, char& Key) {
 }
 
 void TVeltraneForm::TreeViewDblClick(TObject* Sender) {
-  Button1Click(Sender);
+  if (FEverywhere)
+    ActivateEverywhereRow();
+  else
+    Button1Click(Sender);
 }
 
 // Positions count the roots that exist. A position past the last root changes nothing.

@@ -142,7 +142,7 @@ void TTreeView::KeyUp(int key, TShiftState shift) {
 
 void TTreeView::DblClick() {
   if (OnDblClick) OnDblClick(this);
-  Toggle(selected_);
+  if (!OtherRowsShown) Toggle(selected_);
 }
 
 void TTreeView::DefaultKey(int key) {

@@ -23,6 +23,9 @@ class TTreeView final : public TControl {
   bool ReadOnly = true;
   bool ShowBorder = false;
   TImageList* Images = nullptr;  // shared, not owned
+  // The control shows rows that are not its tree's nodes (finding everywhere): a double-click
+  // toggles no node of the tree.
+  bool OtherRowsShown = false;
 
   using TTVExpandingEvent = std::function<void(TObject* Sender, OutlineNode* Node, bool& Allow)>;
   using TTVNodeEvent = std::function<void(TObject* Sender, OutlineNode* Node)>;

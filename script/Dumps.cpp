@@ -9,9 +9,9 @@
 #include "platform/LineList.h"
 #include "platform/RegistryStoreFile.h"
 #include "platform/ShortCut.h"
+#include "script/Session.h"
 #include "settings/FVeltraneOptions.h"
 #include "settings/LiveSettingsText.h"
-#include "script/Session.h"
 
 namespace veltrane::script {
 
@@ -44,7 +44,7 @@ void DumpTree(Session& session, Words& words) {
   PrintText(session, text);
 }
 
-void PrintViewRow(Session& session, const TTreeView& tree, const OutlineNode& node,
+void PrintViewRow(Session& session, const OutlineNode* selected, const OutlineNode& node,
                   const std::vector<MatchRun>& runs) {
   std::string line(static_cast<std::size_t>(node.Level()) * 2, ' ');
   AppendEscapedText(node.Caption(), line);
@@ -56,28 +56,35 @@ void PrintViewRow(Session& session, const TTreeView& tree, const OutlineNode& no
       line += std::to_string(runs[k].start) + '+' + std::to_string(runs[k].length);
     }
   }
-  if (&node == tree.Selected()) line += "\tselected";
+  if (&node == selected) line += "\tselected";
   session.Print(line);
 }
 
-// The rows shown: while a find text is typed, its matches and their ancestors; otherwise the
-// roots and the children of expanded shown nodes, in tree order.
+// The rows shown: while finding everywhere, the units and declarations found; while a find text
+// is typed, its matches and their ancestors; otherwise the roots and the children of expanded
+// shown nodes, in tree order.
 void DumpView(Session& session, Words& words) {
   words.End();
   const TVeltraneForm* form = Navigator(session);
   if (!form) return;
   const TTreeView& tree = form->TreeView;
+  if (form->FindingEverywhere()) {
+    session.Print("everywhere: " + form->EverywhereText());
+    for (const EverywhereRows::Row& row : form->EverywhereFound().Rows())
+      PrintViewRow(session, form->EverywhereSelected(), *row.node, row.runs);
+    return;
+  }
   session.Print(form->Finding() ? "filter: " + form->FindText() : std::string("filter: off"));
   if (form->Finding() && !form->FindText().empty()) {
     for (const TVeltraneForm::FindRow& row : form->FindRows()) {
       PrintViewRow(
-          session, tree, *row.node,
+          session, tree.Selected(), *row.node,
           row.kind == MatchKind::None ? std::vector<MatchRun>{} : form->MatchedRuns(*row.node));
     }
     return;
   }
   for (const OutlineNode* node = tree.FirstVisible(); node; node = TTreeView::NextVisible(node))
-    PrintViewRow(session, tree, *node, {});
+    PrintViewRow(session, tree.Selected(), *node, {});
 }
 
 void DumpWindow(Session& session, Words& words) {
@@ -99,6 +106,7 @@ void DumpWindow(Session& session, Words& words) {
   }
   session.Print(enabled);
   if (form->Finding()) session.Print("filter: " + form->FindText());
+  if (form->FindingEverywhere()) session.Print("everywhere: " + form->EverywhereText());
 }
 
 void DumpDrills(Session& session, Words& words) {

@@ -55,6 +55,10 @@ class ComponentWindows final : public WindowDriver {
   void TurnTo(TForm& form) override { EndInPlaceEdits(form); }
 
   void Select(TVeltraneForm& form, OutlineNode* node) override {
+    if (form.FindingEverywhere()) {
+      form.SelectEverywhereRow(node);
+      return;
+    }
     form.TreeView.SetSelected(node);
     form.TreeView.MakeVisible(node);
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "navigator/FVeltrane.h"
 #include "platform/Components.h"
 
 namespace veltrane::script {
@@ -147,6 +148,9 @@ void Session::Execute(const ScriptLine& line) {
     if (!found) Fail("unknown command \"" + name + "\"");
   }
   if (!found) Fail("unknown command \"" + word + "\"");
+  // The navigator's index builds in the background: complete before each command, every run
+  // of a scenario sees the same.
+  if (VeltraneForm) VeltraneForm->WaitForIndex();
   found->run(*this, words);
   world_->Settle();
   line_ = outer;

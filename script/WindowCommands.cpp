@@ -60,9 +60,9 @@ TVeltraneForm* Navigator(Session& session, TForm& form) {
 }
 
 // The node that the captions from the root level down name, joined by " > ".
-OutlineNode* Node(Session& session, const TTreeView& tree, const std::string& path) {
+OutlineNode* Node(Session& session, const OutlineTree& tree, const std::string& path) {
   if (path.empty()) session.Fail("missing node path");
-  OutlineNode* node = tree.Items.GetFirstNode();
+  OutlineNode* node = tree.GetFirstNode();
   std::string_view rest = path;
   std::string reached;
   for (;;) {
@@ -86,13 +86,18 @@ void OnNode(Session& session, Words& words, Act act) {
   TForm* form = WindowTurnedTo(session);
   if (!form) return;
   TVeltraneForm* navigator = Navigator(session, *form);
-  act(session.World().Windows(), *navigator, Node(session, navigator->TreeView, path));
+  act(session.World().Windows(), *navigator, Node(session, navigator->TreeView.Items, path));
 }
 
+// While finding everywhere the rows a click lands on are the units and declarations found.
 void Select(Session& session, Words& words) {
-  OnNode(session, words, [](WindowDriver& windows, TVeltraneForm& form, OutlineNode* node) {
-    windows.Select(form, node);
-  });
+  const std::string path = words.Rest();
+  TForm* form = WindowTurnedTo(session);
+  if (!form) return;
+  TVeltraneForm* navigator = Navigator(session, *form);
+  const OutlineTree& rows = navigator->FindingEverywhere() ? navigator->EverywhereFound().Tree()
+                                                           : navigator->TreeView.Items;
+  session.World().Windows().Select(*navigator, Node(session, rows, path));
 }
 
 void Expand(Session& session, Words& words) {

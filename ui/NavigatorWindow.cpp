@@ -18,6 +18,8 @@ namespace {
 
 // The platform's tool bar buttons are this high; the panel holds ten of them.
 constexpr int kToolButtonHeight = 22;
+// How often the rows found everywhere follow an index that is being built, in milliseconds.
+constexpr int kIndexPollInterval = 250;
 
 }  // namespace
 
@@ -61,9 +63,24 @@ NavigatorWindow::NavigatorWindow(TVeltraneForm& form, QWidget* parent)
     buttons_.push_back(button);
     components_.push_back(component);
   }
+  indexTimer_ = new QTimer(this);
+  indexTimer_->setInterval(kIndexPollInterval);
+  connect(indexTimer_, &QTimer::timeout, this,
+          [this] { Dispatch([this] { form_.IndexProgress(); }); });
   setFocusProxy(tree_);
   tree_->setFocus();
   tree_->SetRunsOf([this](const OutlineNode& node) { return form_.MatchedRuns(node); });
+  // The rows found everywhere are not the tree's, and have a selection of their own.
+  tree_->SetRowSelection({[this] {
+                            return form_.FindingEverywhere() ? form_.EverywhereSelected()
+                                                             : form_.TreeView.Selected();
+                          },
+                          [this](OutlineNode* node) {
+                            if (form_.FindingEverywhere())
+                              form_.SelectEverywhereRow(node);
+                            else
+                              form_.TreeView.SetSelected(node);
+                          }});
   form_.OnFindChanged = [this] { ShowFind(); };
   ShowFind();
   Refresh();
@@ -74,7 +91,10 @@ NavigatorWindow::~NavigatorWindow() {
 }
 
 void NavigatorWindow::ShowFind() {
-  if (form_.Finding() && !form_.FindText().empty()) {
+  if (form_.FindingEverywhere()) {
+    const std::vector<EverywhereRows::Row>& rows = form_.EverywhereFound().Rows();
+    tree_->ShowOnly(rows.size(), [&rows](std::size_t k) { return rows[k].node; });
+  } else if (form_.Finding() && !form_.FindText().empty()) {
     const std::vector<TVeltraneForm::FindRow>& rows = form_.FindRows();
     tree_->ShowOnly(rows.size(), [&rows](std::size_t k) { return rows[k].node; });
   } else {
@@ -88,10 +108,17 @@ void NavigatorWindow::ShowFind() {
 
 // At the top of the tree, clear of the tool panel that floats over its right side.
 void NavigatorWindow::ShowNoMatch() {
-  const bool none = form_.Finding() && !form_.FindText().empty() && form_.FindRows().empty();
+  const bool everywhere = form_.FindingEverywhere();
+  const std::string& text = everywhere ? form_.EverywhereText() : form_.FindText();
+  const bool none =
+      form_.Finding() && !text.empty() &&
+      (everywhere ? form_.EverywhereFound().Rows().empty() : form_.FindRows().empty());
   if (none) {
-    noMatch_->setText(
-        QStringLiteral("No match for \u201C%1\u201D").arg(ToQString(form_.FindText())));
+    // An index still being built may yet hold a match.
+    noMatch_->setText((form_.EverywhereIndexing()
+                           ? QStringLiteral("No match yet for \u201C%1\u201D")
+                           : QStringLiteral("No match for \u201C%1\u201D"))
+                          .arg(ToQString(text)));
     constexpr int kMargin = 8;
     int right = tree_->viewport()->width() - kMargin;
     if (form_.PAToolButtons.Visible)
@@ -147,6 +174,12 @@ void NavigatorWindow::Refresh() {
 
   tree_->ShowSelection();
   ShowToolPanel();
+  if (form_.EverywhereIndexing() != indexTimer_->isActive()) {
+    if (form_.EverywhereIndexing())
+      indexTimer_->start();
+    else
+      indexTimer_->stop();
+  }
 }
 
 // The arrangement of the platform's aligned controls: the title bar on top of the tree, the

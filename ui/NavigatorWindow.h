@@ -3,6 +3,7 @@
 // tool panel, bound to a TVeltraneForm.
 
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -29,13 +30,16 @@ class NavigatorWindow final : public FormWindow {
   QWidget& ToolPanel() const { return *toolPanel_; }
   // Over the tree while the find text matches nothing.
   QLabel& NoMatchNote() const { return *noMatch_; }
+  // Runs while the rows found everywhere come from an index still being built.
+  QTimer& IndexTimer() const { return *indexTimer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PaintTitle(QPainter& painter);
-  // While finding with a text, the tree shows the rows found; else the whole tree.
+  // While finding everywhere, the rows found there; while finding with a text, the tree shows
+  // the rows found; else the whole tree.
   void ShowFind();
   void ShowNoMatch();
   void Place();
@@ -50,6 +54,7 @@ class NavigatorWindow final : public FormWindow {
   CloseButton* speedButton1_;
   OutlineTreeView* tree_;
   QLabel* noMatch_;
+  QTimer* indexTimer_;
   BevelPanel* toolPanel_;
   std::vector<QToolButton*> buttons_;
   std::vector<TToolButton*> components_;

@@ -59,12 +59,12 @@ bool AncestorsExpanded(const OutlineNode* node) {
 
 void OutlineTreeView::ShowSelection() {
   if (view_.Items.Updating()) return;
-  const QModelIndex wanted = model_->IndexOf(view_.Selected());
+  OutlineNode* selected = SelectedNode();
+  const QModelIndex wanted = model_->IndexOf(selected);
   if (currentIndex() == wanted && (!wanted.isValid() || selectionModel()->isSelected(wanted)))
     return;
   // Qt scrolls to a new current row by expanding its parents, which only the form may do.
-  const bool scroll =
-      !wanted.isValid() || model_->ShowsOnly() || AncestorsExpanded(view_.Selected());
+  const bool scroll = !wanted.isValid() || model_->ShowsOnly() || AncestorsExpanded(selected);
   const bool autoScrolls = hasAutoScroll();
   setAutoScroll(autoScrolls && scroll);
   Quietly([&] {
@@ -122,8 +122,13 @@ void OutlineTreeView::currentChanged(const QModelIndex& current, const QModelInd
   QTreeView::currentChanged(current, previous);
   if (FormsDoing()) return;
   OutlineNode* node = OutlineModel::NodeOf(current);
-  if (!node || node == view_.Selected()) return;
-  runner_.Dispatch([this, node] { view_.SetSelected(node); });
+  if (!node || node == SelectedNode()) return;
+  runner_.Dispatch([this, node] {
+    if (rowSelection_.select)
+      rowSelection_.select(node);
+    else
+      view_.SetSelected(node);
+  });
 }
 
 // The user expanded or collapsed a row with Qt's own keys or mouse: the form hears of it through

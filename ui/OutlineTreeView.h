@@ -34,6 +34,14 @@ class OutlineTreeView final : public QTreeView {
   // Which characters of a row to draw as matched.
   void SetRunsOf(MatchDelegate::RunsOf runsOf) { delegate_->SetRunsOf(std::move(runsOf)); }
 
+  // Where the selection of the rows shown lives: the tree view's, unless these say otherwise
+  // (rows shown that are nodes of another tree, with a selection of their own).
+  struct RowSelection {
+    std::function<OutlineNode*()> selected;
+    std::function<void(OutlineNode*)> select;
+  };
+  void SetRowSelection(RowSelection selection) { rowSelection_ = std::move(selection); }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -59,11 +67,15 @@ class OutlineTreeView final : public QTreeView {
 
   // Whether a change of the view is the form's own doing, which the form need not hear of.
   bool FormsDoing() const { return following_ || runner_.InHandler(); }
+  OutlineNode* SelectedNode() const {
+    return rowSelection_.selected ? rowSelection_.selected() : view_.Selected();
+  }
 
   TTreeView& view_;
   HandlerRunner& runner_;
   OutlineModel* model_;
   MatchDelegate* delegate_;
+  RowSelection rowSelection_;
   bool following_ = false;
   int savedScroll_ = 0;
   bool pendingScroll_ = false;

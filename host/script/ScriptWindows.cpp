@@ -91,10 +91,14 @@ void ScriptWindows::Select(TVeltraneForm& form, OutlineNode* node) {
     tree->setAutoScroll(false);
     tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     tree->setAutoScroll(autoScrolls);
+  } else if (form.FindingEverywhere()) {
+    window->Dispatch([&form, node] { form.SelectEverywhereRow(node); });
   } else {
     window->Dispatch([&form, node] { form.TreeView.SetSelected(node); });
   }
-  window->Dispatch([&form, node] { form.TreeView.MakeVisible(node); });
+  // The rows found everywhere are in view as they are shown; nodes of the tree are scrolled to.
+  if (!form.FindingEverywhere())
+    window->Dispatch([&form, node] { form.TreeView.MakeVisible(node); });
 }
 
 // A click on a row's expand button: Qt's expansion, which the tree view hands to the form. Rows

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <climits>
 
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/MatchDelegate.h"
 #include "ui/NavigatorWindow.h"
@@ -170,6 +172,83 @@ TEST_F(NavigatorFindTest, theModelStaysConsistentWhileFinding) {
     }
     EXPECT_EQ(warnings.lines(), std::vector<std::string>{});
   });
+}
+
+// The rows found everywhere as the view would show them nested, as FoundRows does.
+std::string EverywhereShown(const TVeltraneForm& form) {
+  std::string out;
+  for (const EverywhereRows::Row& row : form.EverywhereFound().Rows()) {
+    out.append(static_cast<std::size_t>(row.node->Level()) * 2, ' ')
+        .append(row.node->Caption())
+        .append(row.line < 0 ? " +\n" : "\n");
+  }
+  return out;
+}
+
+// Ctrl+F twice: the units of the VCL source with their matching declarations, the selection
+// the form's, a note when nothing matches, Ctrl+F back to the tree's finding as it was, and
+// Enter landing in the unit of the selected declaration.
+TEST_F(NavigatorFindTest, findingEverywhereShowsTheUnitsFoundAndEnterLandsInOne) {
+  const support::TempDir dir;
+  support::WriteFile(dir / "Draw.pas",
+                     "unit Draw;\r\ninterface\r\ntype\r\n  TShapeList = record\r\n  end;\r\n"
+                     "procedure DrawShape;\r\nimplementation\r\nend.\r\n");
+  support::WriteFile(dir / "sub/Fill.pas",
+                     "unit Fill;\r\ninterface\r\nconst\r\n  ShadeCount = 2;\r\n"
+                     "implementation\r\nend.\r\n");
+  Navigator();  // its settings first, then the VCL path
+  vclPath = dir.path().string();
+  RunNavigator([&](ui::FormWindow& shown) {
+    ui::NavigatorWindow& window = Window(shown);
+    ui::OutlineTreeView& view = window.Tree();
+    TVeltraneForm& form = Navigator();
+    const support::RecordedWarnings warnings;
+    QAbstractItemModelTester tester(&view.Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    form.WaitForIndex();
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&view, "sha");
+    const std::string treeRows = ShownRows(view);
+    const OutlineNode* treeSelected = form.TreeView.Selected();
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(TitleText(window), "Find everywhere: sha");
+    EXPECT_EQ(ShownRows(view),
+              "sub/Fill.pas +\n  ShadeCount = 2\n"
+              "Draw.pas +\n  procedure DrawShape\n  TShapeList = record\n");
+    EXPECT_EQ(ShownRows(view), EverywhereShown(form));
+    EXPECT_EQ(ui::OutlineModel::NodeOf(view.currentIndex()), form.EverywhereSelected());
+    ASSERT_TRUE(form.EverywhereSelected());
+    EXPECT_EQ(form.EverywhereSelected()->Caption(), "ShadeCount = 2");
+    QTest::keyClick(&view, Qt::Key_End);
+    ASSERT_TRUE(form.EverywhereSelected());
+    EXPECT_EQ(form.EverywhereSelected()->Caption(), "TShapeList = record");
+    EXPECT_EQ(ui::OutlineModel::NodeOf(view.currentIndex()), form.EverywhereSelected());
+
+    QTest::keyClicks(&view, "q");
+    EXPECT_EQ(ShownRows(view), "");
+    EXPECT_TRUE(window.NoMatchNote().isVisible());
+    EXPECT_EQ(window.NoMatchNote().text(), QString::fromUtf8("No match for \u201Cshaq\u201D"));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_FALSE(window.NoMatchNote().isVisible());
+
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(TitleText(window), "Find: sha");
+    EXPECT_EQ(ShownRows(view), treeRows);
+    EXPECT_EQ(form.TreeView.Selected(), treeSelected);
+    EXPECT_EQ(ui::OutlineModel::NodeOf(view.currentIndex()), treeSelected);
+
+    QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_TRUE(form.EverywhereSelected());
+    ASSERT_EQ(form.EverywhereSelected()->Caption(), "procedure DrawShape");
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{});
+  });
+  const std::optional<TEditPos> cursor = host.Cursor(dir / "Draw.pas");
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->Line, 6);
 }
 
 TEST(QStringRunsTest, byteOffsetsBecomeQStringPositions) {

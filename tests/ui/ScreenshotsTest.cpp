@@ -88,6 +88,22 @@ TEST_F(ScreenshotsTest, navigatorFindingNothing) {
   });
 }
 
+// Ctrl+F twice over the Free Pascal RTL as the VCL source: the units with a match, best first,
+// and their declarations.
+TEST_F(ScreenshotsTest, navigatorFindingEverywhere) {
+  vclPath = corpus::Path("rtl");
+  RunNavigator([&](ui::FormWindow& window) {
+    Navigator().WaitForIndex();
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(&Tree(window), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&Tree(window), "strlist");
+    Settle();
+    ASSERT_FALSE(Navigator().EverywhereIndexing());
+    EXPECT_GT(Navigator().EverywhereFound().DeclarationCount(), 10u);
+    Save(window, "navigator-everywhere.png");
+  });
+}
+
 // With the hot key that the registration gave, and with the longest one a user can give.
 TEST_F(ScreenshotsTest, aboutBox) {
   TAboutVeltraneBox box;
