@@ -100,7 +100,7 @@ void BM_IndexRefresh_fpcLazarusUnchanged(benchmark::State& state) {
 // One keystroke of a growing name: the query is the first range(1) characters of name
 // range(0). "IntToStr" soon matches few names by prefix or substring, and the subsequences are
 // looked for in every name.
-void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
+void BM_IndexFindKeystroke_fpc(benchmark::State& state) {
   static const char* const kNames[] = {"TStringList", "IntToStr"};
   SymbolIndex& index = FpcIndex();
   const std::string query = std::string(kNames[state.range(0)]).substr(0, state.range(1));
@@ -138,7 +138,7 @@ BENCHMARK(BM_IndexBuild_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_IndexUpdate_oneFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRefresh_fpcLazarusUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A find shares its work among the cores: the wall clock is what counts.
-BENCHMARK(BM_FindEverywhereKeystroke_fpc)
+BENCHMARK(BM_IndexFindKeystroke_fpc)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->ArgsProduct({{0}, {1, 2, 3, 4, 5, 8, 11}})
