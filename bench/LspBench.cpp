@@ -86,7 +86,7 @@ void BM_LspIndex_fpc(benchmark::State& state) {
     lsp::WorkspaceIndex index;
     lsp::OutlineTurns turns;
     lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index, turns,
-                          lsp::CoreCount())
+                          CoreCount())
         .Wait();
     files = index.Snapshot().size();
   }

@@ -22,7 +22,7 @@
 #include "lsp/Cancellation.h"
 #include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
-#include "lsp/Parallel.h"
+#include "platform/Parallel.h"
 #include "lsp/ServerSettings.h"
 #include "lsp/UnitDefinition.h"
 #include "lsp/WorkspaceIndex.h"

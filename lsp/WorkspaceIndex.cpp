@@ -6,7 +6,7 @@
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
 #include "lsp/OutlineSymbols.h"
-#include "lsp/Parallel.h"
+#include "platform/Parallel.h"
 #include "parser/FindMatch.h"
 
 namespace veltrane::lsp {

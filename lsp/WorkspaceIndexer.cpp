@@ -3,7 +3,7 @@
 #include <new>
 
 #include "lsp/OutlinedText.h"
-#include "lsp/Parallel.h"
+#include "platform/Parallel.h"
 #include "lsp/PascalFiles.h"
 #include "platform/SourceText.h"
 

@@ -6,25 +6,21 @@
 // could not be written and 4 when memory ran out while scanning (both reported, and the run
 // stops).
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/DirectoryList.h"
+#include "platform/OrderedJobs.h"
+#include "platform/Parallel.h"
 #include "platform/SourceText.h"
 #include "symbols/DiskIncludes.h"
 #include "symbols/PascalSources.h"
@@ -267,61 +263,6 @@ bool WriteOut(std::string_view text) {
   return false;
 }
 
-// Files scanned on all cores, handed to the caller in their order.
-class ScanPool {
- public:
-  ScanPool(const std::vector<std::string>& files, const Options& options)
-      : files_(files), options_(options), results_(files.size()) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto count = std::min<std::size_t>(cores, files.size());
-    // A system out of threads scans with fewer, or on the calling thread in Take.
-    for (std::size_t k = 0; k < count; ++k) {
-      try {
-        workers_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-  ~ScanPool() {
-    stop_ = true;
-    for (std::thread& worker : workers_) worker.join();
-  }
-
-  // Waits for the result of file k and takes it.
-  Scanned Take(std::size_t k) {
-    if (workers_.empty()) return ScanFile(files_[k], options_);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return results_[k].has_value(); });
-    Scanned result = std::move(*results_[k]);
-    results_[k].reset();
-    return result;
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      const std::size_t k = next_++;
-      if (k >= files_.size() || stop_) return;
-      Scanned result = ScanFile(files_[k], options_);
-      {
-        std::lock_guard lock(mutex_);
-        results_[k] = std::move(result);
-      }
-      done_.notify_all();
-    }
-  }
-
-  const std::vector<std::string>& files_;
-  const Options& options_;
-  std::vector<std::optional<Scanned>> results_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> workers_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -357,33 +298,44 @@ int main(int argc, char** argv) {
   options.files = std::make_shared<const DiskIncludes::PathSet>(files.begin(), files.end());
 
   std::vector<std::string> tagLines;
-  {
-    ScanPool pool(files, options);
-    for (std::size_t k = 0; k < files.size(); ++k) {
-      Scanned result = pool.Take(k);
-      if (result.outOfMemory) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "veltrane-symbols: out of memory while scanning %s\n",
-                     files[k].c_str());
-        return kOutOfMemory;
-      }
-      if (!result.error.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "veltrane-symbols: cannot read %s\n", result.error.c_str());
-        status = kUnreadable;
-        continue;
-      }
-      if (options.format == Format::kTags) {
-        tagLines.push_back(std::move(result.out));
-      } else if (!WriteOut(result.out)) {
-        return kOutputFailed;
-      }
-    }
-  }
+  const unsigned cores = CoreCount();
+  // Far enough ahead that one large file holds up no other thread for long.
+  const std::size_t ahead = 64 * static_cast<std::size_t>(cores);
+  const bool delivered = RunInOrder<Scanned>(
+      files.size(), cores, ahead,
+      [&](std::size_t k, bool alone) -> std::optional<Scanned> {
+        Scanned result = ScanFile(files[k], options);
+        // Memory that ran out beside other files may be enough for this one alone.
+        if (result.outOfMemory && !alone) return std::nullopt;
+        return result;
+      },
+      [&](std::size_t k, Scanned& result) {
+        if (result.outOfMemory) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "veltrane-symbols: out of memory while scanning %s\n",
+                       files[k].c_str());
+          status = kOutOfMemory;
+          return false;
+        }
+        if (!result.error.empty()) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "veltrane-symbols: cannot read %s\n", result.error.c_str());
+          status = kUnreadable;
+          return true;
+        }
+        if (options.format == Format::kTags) {
+          tagLines.push_back(std::move(result.out));
+        } else if (!WriteOut(result.out)) {
+          status = kOutputFailed;
+          return false;
+        }
+        return true;
+      });
+  if (!delivered) return status;
   if (options.format == Format::kTags) {
     try {
       const std::vector<std::string> pieces =
-          TagsFileText(tagLines, std::max(1u, std::thread::hardware_concurrency()));
+          TagsFileText(tagLines, cores);
       for (const std::string& piece : pieces)
         if (!WriteOut(piece)) return kOutputFailed;
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,4 @@
-#include "lsp/Parallel.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace veltrane::lsp {
+namespace veltrane {
 
 unsigned CoreCount() {
   return std::max(1u, std::thread::hardware_concurrency());
@@ -32,9 +32,9 @@ void ParallelFor(std::size_t count, unsigned workers, const std::function<void(s
   work();
 }
 
-}  // namespace veltrane::lsp
+}  // namespace veltrane
 
-namespace veltrane::lsp {
+namespace veltrane {
 
 WorkerPool::WorkerPool(unsigned threads) {
   threads_.reserve(threads);
@@ -82,4 +82,4 @@ void WorkerPool::Work() {
   }
 }
 
-}  // namespace veltrane::lsp
+}  // namespace veltrane

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace veltrane::lsp {
+namespace veltrane {
 
 // The cores of the machine; at least 1.
 unsigned CoreCount();
@@ -40,4 +40,4 @@ class WorkerPool final {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace veltrane::lsp
+}  // namespace veltrane
