@@ -127,6 +127,8 @@ struct SymbolIndex::State {
   bool started = false;
   bool running = false;
   std::atomic<bool> cancel{false};
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> total{0};
   std::thread worker;
 
   std::shared_ptr<const Snapshot> Current() const {
@@ -152,7 +154,10 @@ struct SymbolIndex::State {
   }
 
   void Work(const IndexRoots& roots) {
+    done = 0;
+    total = 0;
     IndexSources sources = ListIndexSources(roots);
+    total = sources.units.size();
     auto catalog = std::make_shared<const IncludeCatalog>(sources.includes);
     std::shared_ptr<const Buffers> buffersAtStart;
     std::shared_ptr<const Snapshot> previous;
@@ -169,6 +174,7 @@ struct SymbolIndex::State {
     next->problems = std::move(sources.problems);
     for (const IndexedSource& source : sources.units) {
       if (cancel) break;
+      ++done;
       if (const auto it = known.find(source.path);
           it != known.end() && Unchanged(*it->second, *buffersAtStart)) {
         auto unit = it->second;
@@ -250,6 +256,10 @@ void SymbolIndex::WaitUntilBuilt() {
 bool SymbolIndex::Built() const {
   std::lock_guard lock(state_->mutex);
   return state_->started && !state_->running;
+}
+
+BuildProgress SymbolIndex::Progress() const {
+  return {state_->done, state_->total};
 }
 
 void SymbolIndex::Refresh() {
