@@ -1,5 +1,6 @@
 // The language server from request to response body: the outline of the largest unit, the
-// indexing of the whole Free Pascal tree on all cores, and one workspace query over that index.
+// indexing of the Free Pascal and Lazarus trees as two workspace folders, and one workspace
+// query over that index once it is built.
 
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "lsp/FileUri.h"
 #include "lsp/Framing.h"
 #include "lsp/Server.h"
 #include "lsp/ServerSettings.h"
-#include "lsp/WorkspaceIndexer.h"
 #include "platform/SourceText.h"
 #include "testing/FpcCorpus.h"
 
@@ -31,11 +32,15 @@ class Session {
     server_.Handle(message.dump());
     server_.WaitForRequests();
   }
-  void Initialize(const std::string& rootUri) {
+  // Over the folders' paths.
+  void Initialize(const std::vector<std::string>& folders) {
+    json workspaceFolders = json::array();
+    for (const std::string& folder : folders)
+      workspaceFolders.push_back({{"uri", lsp::PathToFileUri(folder)}, {"name", folder}});
     Send({{"jsonrpc", "2.0"},
           {"id", 0},
           {"method", "initialize"},
-          {"params", {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)}}}});
+          {"params", {{"workspaceFolders", workspaceFolders}}}});
     Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
     server_.WaitForIndex();
   }
@@ -79,27 +84,26 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
 }
 
-void BM_LspIndex_fpc(benchmark::State& state) {
-  const lsp::ServerSettings settings;
-  std::size_t files = 0;
-  for (auto _ : state) {
-    lsp::WorkspaceIndex index;
-    lsp::OutlineTurns turns;
-    lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index, turns,
-                          CoreCount())
-        .Wait();
-    files = index.Snapshot().size();
-  }
-  state.counters["files"] = static_cast<double>(files);
+const std::vector<std::string>& Corpora() {
+  static const std::vector<std::string> folders = {corpus::kRoot, corpus::kLazarusRoot};
+  return folders;
 }
 
-void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
+void BM_LspIndex_fpcLazarus(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session;
+    session.Initialize(Corpora());
+  }
+}
+
+void BM_LspWorkspaceSymbol_fpcLazarus(benchmark::State& state) {
   static Session* const session = [] {
     auto* s = new Session;
-    s->Initialize(lsp::PathToFileUri(corpus::kRoot));
+    s->Initialize(Corpora());
     return s;
   }();
-  const std::string request = Request("workspace/symbol", {{"query", "TStringList"}});
+  const std::string request =
+      Request("workspace/symbol", {{"query", state.range(0) ? "TStringList" : "draw"}});
   for (auto _ : state) {
     session->Out().clear();
     session->Server().Handle(request);
@@ -110,7 +114,11 @@ void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LspIndex_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LspWorkspaceSymbol_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspIndex_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LspWorkspaceSymbol_fpcLazarus)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "lsp/DeclarationSymbols.h"
+
+#include <map>
+
+#include "lsp/FileUri.h"
+#include "lsp/JsonText.h"
+#include "lsp/TextPositions.h"
+
+namespace veltrane::lsp {
+
+namespace {
+
+// The protocol's SymbolKind values.
+enum : int {
+  kFile = 1,
+  kModule = 2,
+  kPackage = 4,
+  kClass = 5,
+  kMethod = 6,
+  kProperty = 7,
+  kField = 8,
+  kConstructor = 9,
+  kEnum = 10,
+  kInterface = 11,
+  kFunction = 12,
+  kVariable = 13,
+  kConstant = 14,
+  kString = 15,
+  kEnumMember = 22,
+  kStruct = 23,
+  kOperator = 25,
+  kTypeParameter = 26,
+};
+
+struct FileText {
+  std::shared_ptr<const std::string> text;
+  symbols::LineTable lines;
+};
+
+}  // namespace
+
+int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
+  using symbols::SymbolKind;
+  switch (kind) {
+    case SymbolKind::kUnit:
+    case SymbolKind::kLibrary:
+      return kModule;
+    case SymbolKind::kProgram:
+      return kFile;
+    case SymbolKind::kPackage:
+      return kPackage;
+    case SymbolKind::kRecord:
+      return kStruct;
+    case SymbolKind::kInterface:
+      return kInterface;
+    case SymbolKind::kEnum:
+      return kEnum;
+    case SymbolKind::kEnumMember:
+      return kEnumMember;
+    case SymbolKind::kConst:
+      return kConstant;
+    case SymbolKind::kResourceString:
+      return kString;
+    case SymbolKind::kVar:
+    case SymbolKind::kThreadVar:
+    case SymbolKind::kParameter:
+      return kVariable;
+    case SymbolKind::kField:
+      return kField;
+    case SymbolKind::kProperty:
+      return kProperty;
+    case SymbolKind::kConstructor:
+      return kConstructor;
+    case SymbolKind::kProcedure:
+    case SymbolKind::kFunction:
+      return member ? kMethod : kFunction;
+    case SymbolKind::kDestructor:
+      return kMethod;
+    case SymbolKind::kOperator:
+      return kOperator;
+    case SymbolKind::kGenericParameter:
+      return kTypeParameter;
+    default:
+      // Classes, objects, helpers and the other types: the protocol has no kind of its own
+      // for an alias, a set or a pointer type.
+      return kClass;
+  }
+}
+
+NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, std::uint32_t line,
+                      std::uint32_t column, std::string_view name) {
+  if (line >= lines.LineCount()) {
+    const auto length = static_cast<std::uint32_t>(Utf16Length(name));
+    return {line, column, column + length};
+  }
+  const std::string_view lineText = symbols::LineText(text, lines, line);
+  const std::string_view before =
+      lineText.substr(0, std::min<std::size_t>(column, lineText.size()));
+  const auto start = static_cast<std::uint32_t>(Utf16Length(before));
+  return {line, start, start + static_cast<std::uint32_t>(Utf16Length(name))};
+}
+
+void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,
+                             const Cancellation& cancel, std::string& out) {
+  std::map<std::string_view, FileText> texts;
+  out += '[';
+  bool first = true;
+  for (const symbols::DeclarationHit& hit : hits) {
+    if (cancel.Cancelled()) break;
+    auto [it, added] = texts.try_emplace(hit.file);
+    if (added) {
+      it->second.text = textOf(hit.file);
+      if (it->second.text) it->second.lines = symbols::LineTable(*it->second.text);
+    }
+    const FileText& file = it->second;
+    const NameRange range = RangeOfName(
+        file.text ? std::string_view(*file.text) : std::string_view(), file.lines,
+        static_cast<std::uint32_t>(hit.line), static_cast<std::uint32_t>(hit.column), hit.name);
+    if (!first) out += ',';
+    first = false;
+    out.append(R"({"name":)");
+    AppendJsonString(hit.name, out);
+    out.append(R"(,"kind":)");
+    out.append(std::to_string(ProtocolKindOf(hit.kind, !hit.container.empty())));
+    if (!hit.container.empty()) {
+      out.append(R"(,"containerName":)");
+      AppendJsonString(hit.container, out);
+    }
+    out.append(R"(,"location":{"uri":)");
+    AppendJsonString(PathToFileUri(hit.file), out);
+    out.append(R"(,"range":)");
+    AppendRange(range.line, range.start, range.end, out);
+    out.append("}}");
+  }
+  out += ']';
+}
+
+}  // namespace veltrane::lsp
