@@ -454,10 +454,12 @@ void Server::BuildIndex(bool refresh) {
   // The watch of a build that is stopped says so before the next one begins.
   progress_.reset();
   std::vector<std::string> warnings;
-  index_.SetRoots(ServerIndexRoots(folders_, settings_, &warnings));
+  roots_ = ServerIndexRoots(folders_, settings_, &warnings);
+  index_.SetRoots(roots_);
   if (!refresh) {
     for (const std::string& warning : warnings) Log(kLogWarning, warning);  // said once
   }
+  for (const auto& [key, text] : buffers_) GiveBuffer(key, false);
   try {
     refresh ? index_.Refresh() : index_.StartBuild();
   } catch (const std::system_error& e) {
@@ -605,7 +607,19 @@ void Server::Store(const std::string& key, std::string&& text) {
   DecodeSourceText(text);
   auto stored = std::make_shared<const std::string>(std::move(text));
   buffers_.insert_or_assign(key, stored);
-  if (IsFileKey(key)) index_.SetBuffer(key, *stored);
+  GiveBuffer(key, true);
+}
+
+void Server::GiveBuffer(const std::string& key, bool changed) {
+  const bool covered = indexStarted_ && IsFileKey(key) && CoveredByRoots(roots_, key);
+  const bool given = indexBuffers_.count(key) != 0;
+  if (covered && (changed || !given)) {
+    index_.SetBuffer(key, *buffers_.at(key));
+    indexBuffers_.insert(key);
+  } else if (!covered && given) {
+    index_.ForgetBuffer(key);
+    indexBuffers_.erase(key);
+  }
 }
 void Server::DidOpen(json& params) {
   std::string key;
@@ -645,7 +659,8 @@ void Server::DidClose(const json& params) {
   std::string key;
   std::string err;
   if (!DocumentOf(params, &key, &err)) return;
-  if (buffers_.erase(key) && IsFileKey(key)) index_.ForgetBuffer(key);
+  buffers_.erase(key);
+  if (indexBuffers_.erase(key)) index_.ForgetBuffer(key);
 }
 
 void Server::DidSave(json& params) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,9 @@ class Server final {
   [[nodiscard]] bool OutlineDocument(const std::string& key,
                                      std::shared_ptr<const std::string> text,
                                      const Cancellation& cancel, OutlinedText* out);
+  // The index gets the open document's text (again, when changed) when it could hold the file,
+  // and loses it when it no longer could.
+  void GiveBuffer(const std::string& key, bool changed);
   // The texts of files as the client sees them now, for a request's thread.
   TextOf TextsNow() const;
 
@@ -148,7 +152,9 @@ class Server final {
   std::uint64_t progressTokens_ = 0;
   std::string progressToken_;  // the last one asked for, also the id of that request
   ServerSettings settings_;
-  std::vector<std::string> folders_;  // the workspace folders as they are now
+  std::vector<std::string> folders_;                 // the workspace folders as they are now
+  symbols::IndexRoots roots_;                        // what the index was last given
+  std::set<std::string, std::less<>> indexBuffers_;  // the open documents the index has
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 

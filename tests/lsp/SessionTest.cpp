@@ -255,9 +255,16 @@ TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
   EXPECT_EQ(find("draw"),
             "Drawn 12 b.pas:2:9-14\n"
             "Drawing 12 new.pas:2:10-17\n");
+  // A client that sends no file events has the disk read again when it saves.
+  Write("ws/saved.pas", "unit S;\ninterface\nprocedure DrawnOnSave;\n");
+  session_.Notify("textDocument/didSave", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("drawnon"), "DrawnOnSave 12 saved.pas:2:10-21\n");
   // Closed, the document is the file on disk again.
   session_.Notify("textDocument/didClose", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
-  EXPECT_EQ(find("drawn"), "Drawing 12 new.pas:2:10-17\nDrawLine 6 in TCanvas b.pas:6:14-22\n");
+  EXPECT_EQ(find("drawn"),
+            "DrawnOnSave 12 saved.pas:2:10-21\nDrawing 12 new.pas:2:10-17\n"
+            "DrawLine 6 in TCanvas b.pas:6:14-22\n");
 }
 
 TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
@@ -406,6 +413,10 @@ TEST_F(LspSessionTest, workspaceFolders_indexedWithProgressAndFollowed) {
             "FromTwo 12 two/two.pas:2:10-17\n"
             "FromMore 14 one/deep/more.pas:2:6-14\n");
 
+  // A document open in a folder not yet in the workspace counts with its text once it is.
+  json document = TextDocument(tmp_ / "three/three.pp");
+  document["text"] = "unit Three;\ninterface\nvar FromTheBuffer: Integer;\n";
+  session_.Notify("textDocument/didOpen", {{"textDocument", document}});
   before = session_.Sent().size();
   session_.Notify("workspace/didChangeWorkspaceFolders",
                   {{"event", {{"added", {folder("three")}}, {"removed", {folder("two")}}}}});
@@ -414,7 +425,7 @@ TEST_F(LspSessionTest, workspaceFolders_indexedWithProgressAndFollowed) {
   EXPECT_EQ(find(),
             "FromOne 12 one/one.pas:2:10-17\n"
             "FromMore 14 one/deep/more.pas:2:6-14\n"
-            "FromThree 13 three/three.pp:2:4-13\n");
+            "FromTheBuffer 13 three/three.pp:2:4-17\n");
 }
 
 // A client without work-done progress is told in its log when the index is built, and what it
