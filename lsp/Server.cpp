@@ -572,19 +572,16 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     std::string inFile;
     if (IsFileKey(key)) {
       directory = ExtractFilePath(key);
-      std::shared_ptr<const symbols::FileSymbols> document = index_.SymbolsOf(key);
-      if (!document) {
-        if (auto own = textOf(key))
-          document = std::make_shared<symbols::FileSymbols>(symbols::ScanDeclarations(*own, key));
-      }
-      if (document) inFile = InFileOf(*document, unit);
+      // The uses clauses stand in the document itself; its includes are not followed.
+      if (const auto own = textOf(key))
+        inFile = InFileOf(symbols::ScanDeclarations(*own, key), unit);
     }
     const std::string file = LocateUnit(index_, unit, inFile, directory);
     if (file.empty() || cancel.Cancelled()) {
       out->append("null");
       return true;
     }
-    const NameRange range = UnitNameRange(index_, file, textOf);
+    const NameRange range = UnitNameRange(file, textOf);
     out->append(R"({"uri":)");
     AppendJsonString(PathToFileUri(file), *out);
     out->append(R"(,"range":)");

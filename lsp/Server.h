@@ -4,8 +4,9 @@
 //
 // The messages are read on one thread, which applies the notifications (the documents' opening,
 // changes and closing) in order. The requests that read, not change, run on threads of their
-// own, each over the documents and the index as they were when it was read, and are answered as
-// each is done: a long one holds up none of the others.
+// own, each over the documents as they were when it was read and the declaration index as it is
+// when it runs (during a build, what is indexed so far), and are answered as each is done: a long
+// one holds up none of the others. The index builds in the background from initialized on.
 
 #include <condition_variable>
 #include <cstdint>
