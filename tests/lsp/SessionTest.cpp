@@ -195,11 +195,13 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   }
 }
 
-// A file in UTF-16 reads as its text, for its outline and for the index.
+// A file in UTF-16 reads as its text, for its outline and for the index; positions count UTF-16
+// code units, two for a character beyond U+FFFF.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
+  Write("ws/smile.pas", "unit Smile;\ninterface\nconst {\xF0\x9F\x98\x80}Grin = 1;\n");
   std::string bytes = "\xFF\xFE";
   for (const char c : std::string("unit W;\r\ninterface\r\nprocedure Gr\xFC\xDF"
-                                  "e;\r\n")) {
+                                  "e;\r\nconst {\xE9}Gr\xE4t = 1;\r\n")) {
     bytes += c;
     bytes += '\0';
   }
@@ -212,7 +214,9 @@ TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
             std::string::npos);
   EXPECT_EQ(PrintedHits(session_.Request("workspace/symbol", {{"query", "gr"}}), Root()),
             "Gr\xC3\xBC\xC3\x9F"
-            "e 12 w.pas:2:10-15\n");
+            "e 12 w.pas:2:10-15\n"
+            "Grin 14 smile.pas:2:10-14\n"
+            "Gr\xC3\xA4t 14 w.pas:3:9-13\n");
 }
 
 TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
@@ -271,6 +275,7 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   const std::string main = Write("ws/main.pas", kMain);
   Write("ws/helper.pas", "unit Helper;\n");
   Write("ws/sub/other.pp", "unit Other;\n");
+  Write("ws/deep/other.pp", "unit Other;\n");    // the workspace's walk meets it first
   Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
   Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
   // The server's own current directory holds a Helper too, which the document's must beat, and
@@ -296,7 +301,7 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
       {3, 2, "ws/helper.pas", 11},           // the document's directory first
       {3, 8, "ws/helper.pas", 11},           // at the end of the name
       {3, 12, "lib/deep/SYSUTILS.PAS", 13},  // a local library's tree, in another letter case
-      {11, 6, "ws/sub/other.pp", 10},        // the library path, a .pp file
+      {11, 6, "ws/sub/other.pp", 10},        // the library path before the workspace's walk
       {11, 14, "", 0},                       // found nowhere
       {2, 1, "", 0},                         // the keyword
       {0, 6, "", 0},                         // a name outside a uses clause
