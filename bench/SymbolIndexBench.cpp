@@ -87,6 +87,16 @@ void BM_IndexUpdate_oneFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text->size());
 }
 
+// The navigator's next show: the roots walked again and every file's size and time compared,
+// nothing changed.
+void BM_IndexRefresh_fpcLazarusUnchanged(benchmark::State& state) {
+  SymbolIndex& index = FpcLazarusIndex();
+  for (auto _ : state) {
+    index.Refresh();
+    index.WaitUntilBuilt();
+  }
+}
+
 // One keystroke of a growing name: the query is the first range(0) characters of it.
 void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
   SymbolIndex& index = FpcIndex();
@@ -123,6 +133,7 @@ void BM_IndexMemory_fpcLazarus(benchmark::State& state) {
 // The build's work is on other threads: the wall clock is what counts.
 BENCHMARK(BM_IndexBuild_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_IndexUpdate_oneFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexRefresh_fpcLazarusUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindEverywhereKeystroke_fpc)
     ->Unit(benchmark::kMillisecond)
     ->DenseRange(1, 5)

@@ -1,7 +1,6 @@
 #include "symbols/NameShard.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/AsciiText.h"
 
@@ -53,11 +52,14 @@ std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& u
          std::min<std::uint32_t>(static_cast<std::uint32_t>(unit.source.path.size()), 4095);
 }
 
-std::size_t FindText(std::string_view text, std::string_view query, std::size_t from) {
-  if (from >= text.size()) return std::string_view::npos;
-  const void* at = ::memmem(text.data() + from, text.size() - from, query.data(), query.size());
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
-            : std::string_view::npos;
+std::uint64_t NamePairs(std::string_view folded) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 1; k < folded.size(); ++k) {
+    const std::uint32_t pair =
+        static_cast<unsigned char>(folded[k - 1]) << 8 | static_cast<unsigned char>(folded[k]);
+    bits |= std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
+  }
+  return bits;
 }
 
 NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
@@ -105,6 +107,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
       names_.append(named[k].folded);
       names_ += '\0';
       letters_.push_back(NameLetters(named[k].folded));
+      pairs_.push_back(NamePairs(named[k].folded));
     }
     refs_.push_back(named[k].ref);
   }
@@ -113,6 +116,7 @@ NameShard::NameShard(std::vector<std::shared_ptr<const IndexedUnit>> units)
   names_.shrink_to_fit();
   nameStarts_.shrink_to_fit();
   letters_.shrink_to_fit();
+  pairs_.shrink_to_fit();
   firstRef_.shrink_to_fit();
 }
 

@@ -47,6 +47,7 @@ class NameShard final {
   std::string names_;                      // each name followed by "\0"
   std::vector<std::uint32_t> nameStarts_;  // one more than names, the last the end
   std::vector<std::uint64_t> letters_;     // of each name: NameLetters
+  std::vector<std::uint64_t> pairs_;       // of each name: NamePairs
   std::vector<std::uint32_t> firstRef_;    // one more than names
   std::vector<Ref> refs_;                  // by name
 };
@@ -61,8 +62,9 @@ std::uint32_t RankOf(const IndexedDeclaration& declaration, const IndexedUnit& u
 // can hold a query as a subsequence only when it has all the query's bits.
 std::uint64_t NameLetters(std::string_view folded);
 
-// Where query first stands in text from `from` on; npos for nowhere.
-std::size_t FindText(std::string_view text, std::string_view query, std::size_t from);
+// A bit for each pair of neighbouring bytes a folded name holds, by a hash of the pair: a name
+// can hold a query as a substring only when it has all the query's bits.
+std::uint64_t NamePairs(std::string_view folded);
 
 // Whether query (folded) is a subsequence of name (folded). Inline, with the next one: a find
 // calls them for a large part of a million names, most of them short.
@@ -93,13 +95,13 @@ void NameShard::Match(std::string_view query, MatchKind tier, const Found& found
   if (tier == MatchKind::Prefix) {
     for (std::size_t k = first; k < last; ++k) found(k);
   } else if (tier == MatchKind::Substring) {
-    // The query looked for in the text of all names at once, which the C library's search does
-    // fast; the name it falls in holds it.
-    std::size_t name = 0;
-    for (std::size_t at = FindText(names_, query, 0); at != std::string_view::npos;) {
-      while (nameStarts_[name + 1] <= at) ++name;
-      if (name < first || name >= last) found(name);
-      at = FindText(names_, query, nameStarts_[name + 1]);
+    // Only a name with every letter and every pair of letters of the query can hold it: that
+    // test, on two numbers a name, leaves few names to read.
+    const std::uint64_t letters = NameLetters(query);
+    const std::uint64_t pairs = NamePairs(query);
+    for (std::size_t k = 0; k < NameCount(); ++k) {
+      if ((letters_[k] & letters) != letters || (pairs_[k] & pairs) != pairs) continue;
+      if ((k < first || k >= last) && HoldsSubstring(Name(k), query)) found(k);
     }
   } else if (tier == MatchKind::Subsequence) {
     // Only a name with every letter of the query can hold it: that test, on one number a name,
@@ -108,7 +110,9 @@ void NameShard::Match(std::string_view query, MatchKind tier, const Found& found
     for (std::size_t k = 0; k < NameCount(); ++k) {
       if ((letters_[k] & letters) != letters) continue;
       const std::string_view name = Name(k);
-      if (HoldsSubsequence(name, query) && !HoldsSubstring(name, query)) found(k);
+      if (name.size() >= query.size() && HoldsSubsequence(name, query) &&
+          !HoldsSubstring(name, query))
+        found(k);
     }
   }
 }

@@ -24,12 +24,13 @@ namespace veltrane::symbols {
 
 namespace {
 
-// How many units a build puts into one shard at most: enough shards for every core to take
-// several, few enough that a query's look at each stays cheap.
+// How many units a build's thread gathers before it makes them a shard and shows it: each
+// thread makes several, few enough in all that a query's look at each stays cheap.
 std::size_t ShardUnits(std::size_t units, unsigned threads) {
   return std::clamp<std::size_t>(units / (4 * std::size_t{threads}) + 1, 16, 512);
 }
 
+// What the allocator keeps of freed memory, handed back to the system.
 void ReleaseFreeMemory() {
 #if defined(__GLIBC__)
   ::malloc_trim(0);
