@@ -109,6 +109,7 @@ Server::Server(Sender send, unsigned workers, RequestStarted started)
 Server::~Server() {
   // After shutdown the client waits for its answers; otherwise nobody does.
   if (!shutDown_) CancelAll();
+  if (progress_) progress_->Quiet();  // nobody listens any more
   pool_.reset();
   progress_.reset();
 }
@@ -355,6 +356,7 @@ void Server::CancelAll() {
 
 void Server::Shutdown(const json& id) {
   shutDown_ = true;
+  if (progress_) progress_->Quiet();  // the client asks for its answers, not for news
   // Answered after every request before it, so that the client has all its answers first.
   std::lock_guard lock(runningMutex_);
   if (running_.empty()) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testing/Files.h"
+#include "testing/FpcCorpus.h"
 #include "testing/TempDir.h"
 #include "tests/lsp/LspSession.h"
 
@@ -457,6 +459,21 @@ TEST_F(LspSessionTest, indexing_withoutProgress_isLogged) {
       "2 cannot index ";
   expected.append(tmp_ / "nowhere").append(": the directory cannot be listed\n");
   EXPECT_EQ(log, expected);
+}
+
+// After shutdown the client hears nothing more of an indexing that still runs.
+TEST_F(LspSessionTest, shutdownDuringTheBuild_endsItsNews) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  const json answer = session_.Request("shutdown");
+  ASSERT_TRUE(answer.contains("result"));
+  session_.Server().WaitForIndex();
+  const std::vector<json> sent = session_.Sent();
+  const auto shutdown = std::find(sent.begin(), sent.end(), answer);
+  ASSERT_NE(shutdown, sent.end());
+  for (auto it = shutdown + 1; it != sent.end(); ++it) ADD_FAILURE() << "sent " << it->dump();
 }
 
 // Settings it cannot take are reported and leave the defaults; a client that lets it ask for
