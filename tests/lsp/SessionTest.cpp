@@ -476,6 +476,40 @@ TEST_F(LspSessionTest, shutdownDuringTheBuild_endsItsNews) {
   for (auto it = shutdown + 1; it != sent.end(); ++it) ADD_FAILURE() << "sent " << it->dump();
 }
 
+// A client that refuses the progress token hears no more progress on it; the end goes to its log.
+TEST_F(LspSessionTest, refusedProgressToken_endsInTheLog) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  std::vector<json> sent = session_.Sent();
+  const auto create = std::find_if(sent.begin(), sent.end(), [](const json& message) {
+    return message.value("method", "") == "window/workDoneProgress/create";
+  });
+  ASSERT_NE(create, sent.end());
+  session_.Raw(json{{"jsonrpc", "2.0"},
+                    {"id", (*create)["id"]},
+                    {"error", {{"code", -32603}, {"message", "no progress here"}}}}
+                   .dump());
+  const std::size_t refused = session_.Sent().size();
+  session_.Server().WaitForIndex();
+  sent = session_.Sent();
+  // The build may have ended before the refusal came; then its end was progress, not a log.
+  bool ended = false;
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const std::string method = sent[k].value("method", "");
+    if (method == "$/progress") {
+      EXPECT_LT(k, refused) << sent[k].dump();
+      ended = ended || sent[k]["params"]["value"]["kind"] == "end";
+    } else if (method == "window/logMessage" &&
+               sent[k]["params"]["message"].get<std::string>().starts_with("indexed ")) {
+      EXPECT_FALSE(ended) << "ended twice";
+      ended = true;
+    }
+  }
+  EXPECT_TRUE(ended);
+}
+
 // Settings it cannot take are reported and leave the defaults; a client that lets it ask for
 // file events is asked for those of Pascal files, and its answer needs no reply.
 TEST_F(LspSessionTest, initialize_reportsBadSettingsAndAsksForFileEvents) {
