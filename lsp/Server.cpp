@@ -680,8 +680,11 @@ void Server::DidChangeWatchedFiles(const json& params) {
     const std::string* uri = StringMember(change, "uri");
     std::string path;
     if (!uri || !FileUriToPath(*uri, &path)) continue;
+    // A directory that came or went is told by its own name alone.
     const std::string name = ExtractFileName(path);
-    if (symbols::IsIndexedSourceName(name) || symbols::IsIncludeName(name)) refreshDue_ = true;
+    if (symbols::IsIndexedSourceName(name) || symbols::IsIncludeName(name) ||
+        name.find('.') == std::string::npos)
+      refreshDue_ = true;
   }
   RefreshIfDue();
 }

@@ -261,6 +261,12 @@ TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
   EXPECT_EQ(find("draw"),
             "Drawn 12 b.pas:2:9-14\n"
             "Drawing 12 new.pas:2:10-17\n");
+  // A directory's event comes with its own name only.
+  Write("ws/later/l.pas", "unit L;\ninterface\nprocedure Later;\n");
+  session_.Notify("workspace/didChangeWatchedFiles",
+                  {{"changes", {{{"uri", lsp::PathToFileUri(tmp_ / "ws/later")}, {"type", 1}}}}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("later"), "Later 12 later/l.pas:2:10-15\n");
   // A client that sends no file events has the disk read again when it saves.
   Write("ws/saved.pas", "unit S;\ninterface\nprocedure DrawnOnSave;\n");
   session_.Notify("textDocument/didSave", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
