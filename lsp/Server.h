@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "lsp/Cancellation.h"
-#include "lsp/DeclarationSymbols.h"
+#include "lsp/WorkspaceSymbols.h"
 #include "lsp/IndexProgress.h"
 #include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Declarations of the index as the protocol's symbols: their kinds, and where their names stand
-// in UTF-16 code units, as clients count them.
+// workspace/symbol: the index's declarations as the protocol's SymbolInformation, their kinds,
+// and where their names stand in UTF-16 code units, as clients count them.
 
 #include <cstdint>
 #include <functional>
