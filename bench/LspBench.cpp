@@ -1,6 +1,5 @@
 // The language server from request to response body: the outline of the largest unit, the
-// indexing of the Free Pascal and Lazarus trees as two workspace folders, and one workspace
-// query over that index once it is built.
+// indexing of the whole Free Pascal tree on all cores, and one workspace query over that index.
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +31,16 @@ class Session {
     server_.Handle(message.dump());
     server_.WaitForRequests();
   }
-  // Over the folders' paths.
-  void Initialize(const std::vector<std::string>& folders) {
+  void Initialize(const std::string& rootUri) {
+    Send({{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params", {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)}}}});
+    Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    server_.WaitForIndex();
+  }
+  // Over the folders, as workspace folders.
+  void InitializeWorkspace(const std::vector<std::string>& folders) {
     json workspaceFolders = json::array();
     for (const std::string& folder : folders)
       workspaceFolders.push_back({{"uri", lsp::PathToFileUri(folder)}, {"name", folder}});
@@ -84,6 +91,8 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
 }
 
+// The Free Pascal and Lazarus trees as two workspace folders: their indexing, and workspace
+// queries once it is done (one name of a few hits, one of many).
 const std::vector<std::string>& Corpora() {
   static const std::vector<std::string> folders = {corpus::kRoot, corpus::kLazarusRoot};
   return folders;
@@ -92,14 +101,14 @@ const std::vector<std::string>& Corpora() {
 void BM_LspIndex_fpcLazarus(benchmark::State& state) {
   for (auto _ : state) {
     Session session;
-    session.Initialize(Corpora());
+    session.InitializeWorkspace(Corpora());
   }
 }
 
 void BM_LspWorkspaceSymbol_fpcLazarus(benchmark::State& state) {
   static Session* const session = [] {
     auto* s = new Session;
-    s->Initialize(Corpora());
+    s->InitializeWorkspace(Corpora());
     return s;
   }();
   const std::string request =

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "lsp/Cancellation.h"
-#include "lsp/WorkspaceSymbols.h"
 #include "lsp/IndexProgress.h"
 #include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
 #include "lsp/ServerSettings.h"
+#include "lsp/WorkspaceSymbols.h"
 #include "platform/Parallel.h"
 #include "symbols/SymbolIndex.h"
 

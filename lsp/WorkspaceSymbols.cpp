@@ -103,6 +103,14 @@ NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, st
   return {line, start, start + static_cast<std::uint32_t>(Utf16Length(name))};
 }
 
+void AppendNameRange(const NameRange& range, std::string& out) {
+  const std::string line = std::to_string(range.line);
+  out.append(R"({"start":{"line":)").append(line);
+  out.append(R"(,"character":)").append(std::to_string(range.start));
+  out.append(R"(},"end":{"line":)").append(line);
+  out.append(R"(,"character":)").append(std::to_string(range.end)).append("}}");
+}
+
 void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,
                              const Cancellation& cancel, std::string& out) {
   // Reading the files is most of the work: each is read once, on all cores.
@@ -138,7 +146,7 @@ void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, c
     out.append(R"(,"location":{"uri":)");
     AppendJsonString(PathToFileUri(hit.file), out);
     out.append(R"(,"range":)");
-    AppendRange(range.line, range.start, range.end, out);
+    AppendNameRange(range, out);
     out.append("}}");
   }
   out += ']';
