@@ -9,12 +9,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "lsp/FileUri.h"
 #include "lsp/Framing.h"
 #include "lsp/Server.h"
 #include "lsp/ServerSettings.h"
-#include "lsp/WorkspaceIndexer.h"
 #include "platform/SourceText.h"
 #include "testing/FpcCorpus.h"
 
@@ -39,6 +39,18 @@ class Session {
           {"params",
            {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)},
             {"initializationOptions", std::move(options)}}}});
+    Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    server_.WaitForIndex();
+  }
+  // Over the folders, as workspace folders.
+  void InitializeWorkspace(const std::vector<std::string>& folders) {
+    json workspaceFolders = json::array();
+    for (const std::string& folder : folders)
+      workspaceFolders.push_back({{"uri", lsp::PathToFileUri(folder)}, {"name", folder}});
+    Send({{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params", {{"workspaceFolders", workspaceFolders}}}});
     Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
     server_.WaitForIndex();
   }
@@ -94,27 +106,28 @@ void BM_LspFoldingRange_sharepoint(benchmark::State& state) {
   AskAboutSharepoint(state, "textDocument/foldingRange", json::object());
 }
 
-void BM_LspIndex_fpc(benchmark::State& state) {
-  const lsp::ServerSettings settings;
-  std::size_t files = 0;
-  for (auto _ : state) {
-    lsp::WorkspaceIndex index;
-    lsp::OutlineTurns turns;
-    lsp::WorkspaceIndexer(std::vector<std::string>{corpus::kRoot}, settings, index, turns,
-                          CoreCount())
-        .Wait();
-    files = index.Snapshot().size();
-  }
-  state.counters["files"] = static_cast<double>(files);
+// The Free Pascal and Lazarus trees as two workspace folders: their indexing, and workspace
+// queries once it is done (one name of a few hits, one of many).
+const std::vector<std::string>& Corpora() {
+  static const std::vector<std::string> folders = {corpus::kRoot, corpus::kLazarusRoot};
+  return folders;
 }
 
-void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
+void BM_LspIndex_fpcLazarus(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session;
+    session.InitializeWorkspace(Corpora());
+  }
+}
+
+void BM_LspWorkspaceSymbol_fpcLazarus(benchmark::State& state) {
   static Session* const session = [] {
     auto* s = new Session;
-    s->Initialize(lsp::PathToFileUri(corpus::kRoot));
+    s->InitializeWorkspace(Corpora());
     return s;
   }();
-  const std::string request = Request("workspace/symbol", {{"query", "TStringList"}});
+  const std::string request =
+      Request("workspace/symbol", {{"query", state.range(0) ? "TStringList" : "draw"}});
   for (auto _ : state) {
     session->Out().clear();
     session->Server().Handle(request);
@@ -127,7 +140,11 @@ void BM_LspWorkspaceSymbol_fpc(benchmark::State& state) {
 BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspDocumentSymbol_sharepoint_navigator)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspFoldingRange_sharepoint)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LspIndex_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LspWorkspaceSymbol_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspIndex_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LspWorkspaceSymbol_fpcLazarus)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

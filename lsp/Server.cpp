@@ -9,21 +9,19 @@
 #include "lsp/FileUri.h"
 #include "lsp/FoldingRanges.h"
 #include "lsp/JsonText.h"
-#include "lsp/PascalFiles.h"
+#include "lsp/ServerIndex.h"
 #include "lsp/TextPositions.h"
+#include "lsp/UnitDefinition.h"
 #include "platform/FileNames.h"
 #include "platform/SourceText.h"
+#include "symbols/IndexSources.h"
+#include "symbols/ScanDeclarations.h"
 
 namespace veltrane::lsp {
 
 namespace {
 
 using nlohmann::json;
-
-// window/logMessage types.
-constexpr int kLogError = 1;
-constexpr int kLogWarning = 2;
-constexpr int kLogInfo = 3;
 
 // At least this many, so that a few long requests leave threads for the rest.
 constexpr unsigned kMinRequestThreads = 4;
@@ -73,6 +71,27 @@ bool CountMember(const json& object, const char* name, std::size_t* value) {
   return true;
 }
 
+bool BooleanMember(const json& object, std::initializer_list<const char*> path) {
+  const json* member = &object;
+  for (const char* name : path) {
+    member = Member(*member, name);
+    if (!member) return false;
+  }
+  return member->is_boolean() && member->get<bool>();
+}
+
+// The paths of the file: URIs of folders, each {"uri": ...}.
+std::vector<std::string> FolderPaths(const json* folders) {
+  std::vector<std::string> paths;
+  if (!folders || !folders->is_array()) return paths;
+  std::string path;
+  for (const json& folder : *folders) {
+    const std::string* uri = StringMember(folder, "uri");
+    if (uri && FileUriToPath(*uri, &path)) paths.push_back(path);
+  }
+  return paths;
+}
+
 // Only ids a request can have: anything else might be nested too deep to print.
 bool IsRequestId(const json& id) {
   return id.is_string() || id.is_number_integer();
@@ -87,19 +106,20 @@ std::string DocumentKey(std::string_view uri) {
 
 Server::Server(Sender send, unsigned workers, RequestStarted started)
     : send_(std::move(send)),
-      workers_(workers),
       started_(std::move(started)),
       pool_(std::make_unique<WorkerPool>(std::max(kMinRequestThreads, workers))) {}
 
 Server::~Server() {
   // After shutdown the client waits for its answers; otherwise nobody does.
   if (!shutDown_) CancelAll();
+  if (progress_) progress_->Quiet();  // nobody listens any more
   pool_.reset();
-  indexer_.reset();
+  progress_.reset();
 }
 
 void Server::WaitForIndex() {
-  if (indexer_) indexer_->Wait();
+  index_.WaitUntilBuilt();
+  if (progress_) progress_->Wait();
 }
 
 void Server::WaitForRequests() {
@@ -182,7 +202,10 @@ void Server::HandleMessage(json& message, const std::vector<std::string>& cancel
   const json* method = Member(message, "method");
   if (!method) {
     // A response to a request of ours, which asks for nothing back.
-    if (id && (Member(message, "result") || Member(message, "error"))) return;
+    if (id && (Member(message, "result") || Member(message, "error"))) {
+      if (Member(message, "error") && progress_ && *id == progressToken_) progress_->Refused();
+      return;
+    }
     ReplyError(id ? *id : json(nullptr), kInvalidRequest, "the message has no method");
     return;
   }
@@ -190,6 +213,7 @@ void Server::HandleMessage(json& message, const std::vector<std::string>& cancel
     ReplyError(id ? *id : json(nullptr), kInvalidRequest, "the method is not a string");
     return;
   }
+  RefreshIfDue();
   json* params = Member(message, "params");
   json none;
   const std::string name = method->get<std::string>();
@@ -337,6 +361,7 @@ void Server::CancelAll() {
 
 void Server::Shutdown(const json& id) {
   shutDown_ = true;
+  if (progress_) progress_->Quiet();  // the client asks for its answers, not for news
   // Answered after every request before it, so that the client has all its answers first.
   std::lock_guard lock(runningMutex_);
   if (running_.empty()) {
@@ -368,6 +393,8 @@ void Server::HandleNotification(const std::string& method, json& params) {
       DidSave(params);
     } else if (method == "workspace/didChangeWatchedFiles") {
       DidChangeWatchedFiles(params);
+    } else if (method == "workspace/didChangeWorkspaceFolders") {
+      DidChangeWorkspaceFolders(params);
     }
     // Others need nothing.
   } catch (const std::bad_alloc&) {
@@ -385,36 +412,38 @@ bool Server::Initialize(const json& params, std::string* result, std::string*) {
 
   std::string path;
   if (const json* folders = Member(params, "workspaceFolders"); folders && folders->is_array()) {
-    for (const json& folder : *folders) {
-      const std::string* uri = StringMember(folder, "uri");
-      if (uri && FileUriToPath(*uri, &path)) folders_.push_back(path);
-    }
+    folders_ = FolderPaths(folders);
   } else if (const std::string* root = StringMember(params, "rootUri")) {
     if (FileUriToPath(*root, &path)) folders_.push_back(path);
   } else if (const std::string* rootPath = StringMember(params, "rootPath")) {
     if (rootPath->starts_with('/')) folders_.push_back(*rootPath);
   }
   const json* capabilities = Member(params, "capabilities");
-  const json* workspace = capabilities ? Member(*capabilities, "workspace") : nullptr;
-  const json* watched = workspace ? Member(*workspace, "didChangeWatchedFiles") : nullptr;
-  const json* dynamic = watched ? Member(*watched, "dynamicRegistration") : nullptr;
-  watchRegistration_ = dynamic && dynamic->is_boolean() && dynamic->get<bool>();
+  if (capabilities) {
+    watchRegistration_ =
+        BooleanMember(*capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+    workDoneProgress_ = BooleanMember(*capabilities, {"window", "workDoneProgress"});
+  }
 
   initialized_ = true;
-  const json answer = {{"capabilities",
-                        {{"textDocumentSync",
-                          {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-                         {"documentSymbolProvider", true},
-                         {"foldingRangeProvider", true},
-                         {"workspaceSymbolProvider", true},
-                         {"definitionProvider", true}}},
-                       {"serverInfo", {{"name", "veltrane-lsp"}}}};
+  const json answer = {
+      {"capabilities",
+       {{"textDocumentSync",
+         {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+        {"documentSymbolProvider", true},
+        {"foldingRangeProvider", true},
+        {"workspaceSymbolProvider", true},
+        {"definitionProvider", true},
+        {"workspace",
+         {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
+      {"serverInfo", {{"name", "veltrane-lsp"}}}};
   *result = answer.dump();
   return true;
 }
 
 void Server::Initialized() {
-  if (indexer_ || folders_.empty()) return;
+  if (indexStarted_) return;
+  indexStarted_ = true;
   if (watchRegistration_) {
     const json watcher = {{"globPattern", "**/*.{pas,pp,dpr,dpk,lpr,inc,PAS,PP,DPR,DPK,LPR,INC}"}};
     Send({{"jsonrpc", "2.0"},
@@ -426,16 +455,42 @@ void Server::Initialized() {
                {"method", "workspace/didChangeWatchedFiles"},
                {"registerOptions", {{"watchers", {watcher}}}}}}}}}});
   }
-  try {
-    indexer_ = std::make_unique<WorkspaceIndexer>(
-        folders_, settings_, index_, turns_, workers_, [this](const IndexingResult& result) {
-          std::string text = "indexed " + std::to_string(result.files - result.unread) + " of " +
-                             std::to_string(result.files) + " Pascal files";
-          Log(result.unread ? kLogWarning : kLogInfo, text);
-        });
-  } catch (const std::system_error& e) {
-    Log(kLogError, std::string("cannot start indexing the workspace: ") + e.what());
+  BuildIndex(false);
+}
+
+void Server::BuildIndex(bool refresh) {
+  // The watch of a build that is stopped says so before the next one begins.
+  progress_.reset();
+  std::vector<std::string> warnings;
+  roots_ = ServerIndexRoots(folders_, settings_, &warnings);
+  index_.SetRoots(roots_);
+  if (!refresh) {
+    for (const std::string& warning : warnings) Log(kLogWarning, warning);  // said once
   }
+  for (const auto& [key, text] : buffers_) GiveBuffer(key, false);
+  try {
+    refresh ? index_.Refresh() : index_.StartBuild();
+  } catch (const std::system_error& e) {
+    Log(kLogError, std::string("cannot start indexing: ") + e.what());
+    return;
+  }
+  progressToken_.clear();
+  if (workDoneProgress_) {
+    progressToken_ = "veltrane-index-" + std::to_string(++progressTokens_);
+    Send({{"jsonrpc", "2.0"},
+          {"id", progressToken_},
+          {"method", "window/workDoneProgress/create"},
+          {"params", {{"token", progressToken_}}}});
+  }
+  progress_ = std::make_unique<IndexProgress>(index_, progressToken_,
+                                              [this](const json& message) { Send(message); });
+}
+
+void Server::RefreshIfDue() {
+  // A refresh started while the build runs would throw away what the build has read.
+  if (!refreshDue_ || !index_.Built()) return;
+  refreshDue_ = false;
+  index_.Refresh();
 }
 
 std::shared_ptr<const std::string> Server::OpenText(const std::string& key) const {
@@ -517,10 +572,10 @@ Server::Work Server::WorkspaceSymbol(const json& params, std::string* err) {
     err->assign("query is missing");
     return {};
   }
-  return [this, query = *query, snapshot = index_.Snapshot()](const Cancellation& cancel,
-                                                              std::string* out, std::string*) {
-    AppendSymbolInformation(FindSymbols(snapshot, query, kMaxWorkspaceSymbols, workers_, cancel),
-                            *out);
+  // During a build the index answers with what it holds so far.
+  return [this, query = *query, textOf = TextsNow()](const Cancellation& cancel, std::string* out,
+                                                     std::string*) {
+    AppendSymbolInformation(index_.Find(query, kMaxWorkspaceSymbols), textOf, cancel, *out);
     return true;
   };
 }
@@ -536,8 +591,8 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     err->assign("position is missing or not a line and a character");
     return {};
   }
-  return [this, key, line, character, text = OpenText(key)](const Cancellation& cancel,
-                                                            std::string* out, std::string*) {
+  return [this, key, line, character, text = OpenText(key), textOf = TextsNow()](
+             const Cancellation& cancel, std::string* out, std::string*) {
     OutlinedText outlined;
     if (!OutlineDocument(key, text, cancel, &outlined) || line >= outlined.lines.size()) {
       out->append("null");
@@ -550,53 +605,56 @@ Server::Work Server::Definition(const json& params, std::string* err) {
       out->append("null");
       return true;
     }
-    const std::string directory = IsFileKey(key) ? ExtractFilePath(key) : std::string();
-    std::string file;
-    {
-      std::lock_guard lock(unitSearchMutex_);
-      file = LocateUnit(unitSearch_, unit, settings_, directory);
+    std::string directory;
+    std::string inFile;
+    if (IsFileKey(key)) {
+      directory = ExtractFilePath(key);
+      // The uses clauses stand in the document itself; its includes are not followed.
+      if (const auto own = textOf(key))
+        inFile = InFileOf(symbols::ScanDeclarations(*own, key), unit);
     }
-    if (file.empty()) {
+    const std::string file = LocateUnit(index_, unit, inFile, directory);
+    if (file.empty() || cancel.Cancelled()) {
       out->append("null");
       return true;
     }
+    const NameRange range = UnitNameRange(file, textOf);
     out->append(R"({"uri":)");
     AppendJsonString(PathToFileUri(file), *out);
     out->append(R"(,"range":)");
-    AppendLineRange(0, 0, *out);
+    AppendNameRange(range, *out);
     out->append("}");
     return true;
   };
 }
 
-bool Server::InWorkspace(const std::string& path) const {
-  return IsPascalFileName(path) &&
-         std::any_of(folders_.begin(), folders_.end(),
-                     [&](const std::string& f) { return IsBelow(path, f); });
-}
-
-void Server::Reindex(const std::string& key, std::shared_ptr<const std::string> text) {
-  if (!InWorkspace(key)) return;
-  if (!text) {
-    if (auto file = IndexFile(key, settings_, turns_)) {
-      index_.Put(std::move(file).value());
-    } else {
-      index_.Remove(key);
-    }
-    return;
-  }
-  OutlinedText outlined;
-  if (OutlineDecoded(std::move(text), settings_, turns_, &outlined))
-    index_.Put(IndexOutline(key, outlined.tree, outlined.lines.Lines()));
+TextOf Server::TextsNow() const {
+  return [buffers = buffers_](const std::string& path) -> std::shared_ptr<const std::string> {
+    if (const auto open = buffers.find(path); open != buffers.end()) return open->second;
+    Result<std::string> read = ReadSourceFile(path);
+    if (!read) return nullptr;
+    return std::make_shared<const std::string>(std::move(read).value());
+  };
 }
 
 void Server::Store(const std::string& key, std::string&& text) {
   DecodeSourceText(text);
   auto stored = std::make_shared<const std::string>(std::move(text));
   buffers_.insert_or_assign(key, stored);
-  Reindex(key, std::move(stored));
+  GiveBuffer(key, true);
 }
 
+void Server::GiveBuffer(const std::string& key, bool changed) {
+  const bool covered = indexStarted_ && IsFileKey(key) && CoveredByRoots(roots_, key);
+  const bool given = indexBuffers_.count(key) != 0;
+  if (covered && (changed || !given)) {
+    index_.SetBuffer(key, *buffers_.at(key));
+    indexBuffers_.insert(key);
+  } else if (!covered && given) {
+    index_.ForgetBuffer(key);
+    indexBuffers_.erase(key);
+  }
+}
 void Server::DidOpen(json& params) {
   std::string key;
   std::string err;
@@ -635,32 +693,48 @@ void Server::DidClose(const json& params) {
   std::string key;
   std::string err;
   if (!DocumentOf(params, &key, &err)) return;
-  if (buffers_.erase(key)) Reindex(key, nullptr);
+  buffers_.erase(key);
+  if (indexBuffers_.erase(key)) index_.ForgetBuffer(key);
 }
 
 void Server::DidSave(json& params) {
   std::string key;
   std::string err;
   std::string* text = StringMember(params, "text");
-  if (!DocumentOf(params, &key, &err) || !buffers_.count(key) || !text) return;
-  Store(key, std::move(*text));
+  if (!DocumentOf(params, &key, &err)) return;
+  if (buffers_.count(key) && text) Store(key, std::move(*text));
+  // Without file events a save is the one sign that the disk changed.
+  if (!watchRegistration_) refreshDue_ = true;
+  RefreshIfDue();
 }
 
 void Server::DidChangeWatchedFiles(const json& params) {
   const json* changes = Member(params, "changes");
   if (!changes || !changes->is_array()) return;
-  // A unit may have come or gone anywhere along the search lists.
-  {
-    std::lock_guard lock(unitSearchMutex_);
-    unitSearch_.Clear();
-  }
   for (const json& change : *changes) {
     const std::string* uri = StringMember(change, "uri");
     std::string path;
-    if (!uri || !FileUriToPath(*uri, &path) || buffers_.count(path)) continue;
-    // Whatever the change: a deleted file cannot be read, and what cannot be read is removed.
-    Reindex(path, nullptr);
+    if (!uri || !FileUriToPath(*uri, &path)) continue;
+    // A directory that came or went is told by its own name alone.
+    const std::string name = ExtractFileName(path);
+    if (symbols::IsIndexedSourceName(name) || symbols::IsIncludeName(name) ||
+        name.find('.') == std::string::npos)
+      refreshDue_ = true;
   }
+  RefreshIfDue();
+}
+
+void Server::DidChangeWorkspaceFolders(const json& params) {
+  const json* event = Member(params, "event");
+  if (!event) {
+    Log(kLogError, "workspace/didChangeWorkspaceFolders without an event");
+    return;
+  }
+  folders_ = ChangedFolders(std::move(folders_), FolderPaths(Member(*event, "added")),
+                            FolderPaths(Member(*event, "removed")));
+  if (!indexStarted_) return;  // initialized builds with them
+  refreshDue_ = false;         // the refresh below covers it
+  BuildIndex(true);
 }
 
 }  // namespace veltrane::lsp

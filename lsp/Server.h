@@ -4,8 +4,9 @@
 //
 // The messages are read on one thread, which applies the notifications (the documents' opening,
 // changes and closing) in order. The requests that read, not change, run on threads of their
-// own, each over the documents and the index as they were when it was read, and are answered as
-// each is done: a long one holds up none of the others.
+// own, each over the documents as they were when it was read and the declaration index as it is
+// when it runs (during a build, what is indexed so far), and are answered as each is done: a long
+// one holds up none of the others. The index builds in the background from initialized on.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,18 +16,19 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lsp/Cancellation.h"
+#include "lsp/IndexProgress.h"
 #include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
-#include "platform/Parallel.h"
 #include "lsp/ServerSettings.h"
-#include "lsp/UnitDefinition.h"
-#include "lsp/WorkspaceIndex.h"
-#include "lsp/WorkspaceIndexer.h"
+#include "lsp/WorkspaceSymbols.h"
+#include "platform/Parallel.h"
+#include "symbols/SymbolIndex.h"
 
 namespace veltrane::lsp {
 
@@ -69,7 +71,8 @@ class Server final {
   // 0 when shutdown came before exit, else 1.
   int ExitCode() const { return shutDown_ ? 0 : 1; }
 
-  // Waits until the background indexing has read every file, for tests and benchmarks.
+  // Waits until the background indexing has read every file and said so, for tests and
+  // benchmarks.
   void WaitForIndex();
   // Waits until every request read so far is answered, for tests and benchmarks.
   void WaitForRequests();
@@ -88,6 +91,11 @@ class Server final {
   [[nodiscard]] bool Initialize(const json& params, std::string* result, std::string* err);
   void Shutdown(const json& id);
   void Initialized();
+  // Gives the index the roots of the folders and settings now, and builds it anew (refresh: on
+  // what it holds) with the client shown how it goes.
+  void BuildIndex(bool refresh);
+  // A refresh asked for while the index was building, started once it is built.
+  void RefreshIfDue();
 
   // The other requests: each checks its params and takes what it reads on the reading thread,
   // and gives the work that answers it; none, with the reason in *err, for bad params.
@@ -108,6 +116,7 @@ class Server final {
   void DidClose(const json& params);
   void DidSave(json& params);
   void DidChangeWatchedFiles(const json& params);
+  void DidChangeWorkspaceFolders(const json& params);
   // Takes a text the client sent, decoded as a file would be.
   void Store(const std::string& key, std::string&& text);
 
@@ -118,9 +127,11 @@ class Server final {
   [[nodiscard]] bool OutlineDocument(const std::string& key,
                                      std::shared_ptr<const std::string> text,
                                      const Cancellation& cancel, OutlinedText* out);
-  // The index learns of a workspace file from its text, or from disk when text is none.
-  void Reindex(const std::string& key, std::shared_ptr<const std::string> text);
-  bool InWorkspace(const std::string& path) const;
+  // The index gets the open document's text (again, when changed) when it could hold the file,
+  // and loses it when it no longer could.
+  void GiveBuffer(const std::string& key, bool changed);
+  // The texts of files as the client sees them now, for a request's thread.
+  TextOf TextsNow() const;
 
   void Send(const json& message);
   void SendBody(std::string_view body);
@@ -130,7 +141,6 @@ class Server final {
 
   Sender send_;
   std::mutex sendMutex_;
-  unsigned workers_;
   RequestStarted started_;
 
   // Read and written on the reading thread only; fixed from initialize on, for the requests.
@@ -138,14 +148,20 @@ class Server final {
   bool shutDown_ = false;
   bool exited_ = false;
   bool watchRegistration_ = false;  // the client lets us ask for file change events
+  bool workDoneProgress_ = false;   // the client shows progress on tokens we ask it to create
+  bool indexStarted_ = false;
+  bool refreshDue_ = false;
+  std::uint64_t progressTokens_ = 0;
+  std::string progressToken_;  // the last one asked for, also the id of that request
   ServerSettings settings_;
-  std::vector<std::string> folders_;
+  std::vector<std::string> folders_;                 // the workspace folders as they are now
+  symbols::IndexRoots roots_;                        // what the index was last given
+  std::set<std::string, std::less<>> indexBuffers_;  // the open documents the index has
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 
-  std::mutex unitSearchMutex_;  // its directories are read when first needed, by any request
-  UnitSearch unitSearch_{UnitSearch::FirstDirectory::Document};
-  WorkspaceIndex index_;
+  symbols::SymbolIndex index_;
+  std::unique_ptr<IndexProgress> progress_;  // after the index it watches
   OutlineTurns turns_;
 
   struct Running {
@@ -158,7 +174,6 @@ class Server final {
   std::uint64_t nextJob_ = 0;
   std::optional<json> shutdownId_;  // answered once the requests before it are
 
-  std::unique_ptr<WorkspaceIndexer> indexer_;
   std::unique_ptr<WorkerPool> pool_;  // last: stopped before what its jobs use goes
 };
 

@@ -1,12 +1,14 @@
 #include "lsp/UnitDefinition.h"
 
-#include <unistd.h>
+#include <algorithm>
 
 #include "parser/OutlineImages.h"
 #include "parser/UsesClause.h"
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 #include "platform/SoftAssert.h"
+#include "symbols/IndexSources.h"
+#include "symbols/ScanDeclarations.h"
 
 namespace veltrane::lsp {
 
@@ -32,10 +34,20 @@ bool IsUsesNode(const OutlineNode& node) {
   return node.Caption() == "uses" && first && first->ImageIndex() == kImageUnit;
 }
 
-std::string Absolute(std::string path) {
-  if (path.empty() || path.front() == '/') return path;
-  char cwd[4096];
-  return getcwd(cwd, sizeof cwd) ? JoinPath(cwd, path) : std::string();
+// The unit's .pas file in the directory, else its .pp file, in any letter case.
+std::string UnitFileIn(const std::string& directory, std::string_view unitName) {
+  for (const char* extension : {".pas", ".pp"}) {
+    if (auto found = FindExistingFile(JoinPath(directory, std::string(unitName) + extension)))
+      return *found;
+  }
+  return {};
+}
+
+// A Windows file name of a uses clause, on this system.
+std::string WithSlashes(std::string_view name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 }  // namespace
@@ -60,15 +72,44 @@ std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t lin
   return {};
 }
 
-std::string LocateUnit(UnitSearch& search, std::string_view unitName,
-                       const ServerSettings& settings, const std::string& documentDirectory) {
-  const UnitSearchPaths paths{[&settings] { return settings.libraryPath; }, settings.localLibraries,
-                              settings.vclPath};
-  std::string file = search.Find(unitName, paths, documentDirectory);
-  // The name alone is what the search gives when it finds nothing; what it finds carries its
-  // directory. The bare name would be looked up in the server's own directory.
-  if (file.find('/') == std::string::npos) return {};
-  return Absolute(std::move(file));
+std::string LocateUnit(const symbols::SymbolIndex& index, std::string_view unitName,
+                       std::string_view inFile, const std::string& documentDirectory) {
+  // A relative name would count from the server's own directory, which means nothing here.
+  if (!documentDirectory.starts_with('/')) {
+    const std::vector<std::string> files = index.UnitFiles(unitName);
+    return files.empty() ? std::string() : files.front();
+  }
+  if (!inFile.empty()) {
+    const std::string path = WithSlashes(inFile);
+    const auto found =
+        FindExistingFile(path.starts_with('/') ? path : JoinPath(documentDirectory, path));
+    return found ? symbols::IndexPath(*found) : std::string();
+  }
+  if (std::string own = UnitFileIn(documentDirectory, unitName); !own.empty()) return own;
+  const std::vector<std::string> files = index.UnitFiles(unitName);
+  return files.empty() ? std::string() : files.front();
+}
+
+std::string InFileOf(const symbols::FileSymbols& document, std::string_view unitName) {
+  for (const symbols::UsedUnit& used : document.uses) {
+    if (!used.inFile.empty() && SameText(document.Text(used.name), unitName))
+      return std::string(document.Text(used.inFile));
+  }
+  return {};
+}
+
+NameRange UnitNameRange(const std::string& file, const TextOf& textOf) {
+  const std::shared_ptr<const std::string> text = textOf(file);
+  if (!text) return {};
+  // The name is in the file itself, never in an include: no include is followed.
+  const symbols::FileSymbols symbols = symbols::ScanDeclarations(*text, file);
+  for (const symbols::Symbol& symbol : symbols.symbols) {
+    if (!symbols::IsModule(symbol.kind) || symbol.file != 0) continue;
+    const symbols::LineTable& lines = symbols.files[0].lines;
+    const symbols::TextPosition at = lines.Position(symbol.nameOffset);
+    return RangeOfName(*text, lines, at.line, at.column, symbols.Name(symbol));
+  }
+  return {};
 }
 
 }  // namespace veltrane::lsp

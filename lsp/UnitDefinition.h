@@ -1,15 +1,16 @@
 #pragma once
-// textDocument/definition on a unit named in a uses clause: which unit the position names, and
-// its file, found by the unit search the navigator uses, started in the document's directory.
+// textDocument/definition on a unit named in a uses clause: which unit the position names, its
+// file (the document's own directory first, then the files the declaration index holds of that
+// name, the running system's first) and where the unit's name stands in it.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "browser/UnitSearch.h"
-#include "lsp/ServerSettings.h"
+#include "lsp/WorkspaceSymbols.h"
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
+#include "symbols/SymbolIndex.h"
 
 namespace veltrane::lsp {
 
@@ -19,9 +20,17 @@ std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t lin
                        std::size_t column);
 
 // The file of a unit that a document in documentDirectory names, as an absolute path; empty when
-// no such file exists. search, a Document one, goes along the settings' library search path,
-// local libraries and VCL path.
-std::string LocateUnit(UnitSearch& search, std::string_view unitName,
-                       const ServerSettings& settings, const std::string& documentDirectory);
+// no such file exists. inFile, the file of the clause's "in 'file'" when it has one, counts from
+// the document's directory and wins; then the unit's .pas and .pp files in that directory;
+// then the index's.
+std::string LocateUnit(const symbols::SymbolIndex& index, std::string_view unitName,
+                       std::string_view inFile, const std::string& documentDirectory);
+
+// The file of "in 'file'" that the document's uses clauses give the unit; empty for none.
+std::string InFileOf(const symbols::FileSymbols& document, std::string_view unitName);
+
+// Where the name of the unit (program, package) that file declares stands in its text; the
+// start of the file when it cannot be read or declares none.
+NameRange UnitNameRange(const std::string& file, const TextOf& textOf);
 
 }  // namespace veltrane::lsp

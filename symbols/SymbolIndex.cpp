@@ -110,6 +110,8 @@ struct SymbolIndex::State {
   // One writer at a time makes the next snapshot: the build's threads and the editor's buffers.
   std::mutex writing;
   std::atomic<bool> cancel{false};
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> total{0};
   std::thread worker;
 
   // The full scans that SymbolsOf gave last, for the units they were made for.
@@ -172,6 +174,8 @@ struct SymbolIndex::State {
   }
 
   void Work(const IndexRoots& roots, bool fromScratch) {
+    done = 0;
+    total = 0;
     IndexSources sources = ListIndexSources(roots);
     auto catalog = std::make_shared<const IncludeCatalog>(sources.includes, sources.units);
     const std::shared_ptr<const Buffers> buffersAtStart = CurrentBuffers();
@@ -190,6 +194,10 @@ struct SymbolIndex::State {
     } else {
       base = Reuse(*Current(), std::move(base), sources.units, *buffersAtStart, toScan);
     }
+
+    // What a refresh keeps counts as done.
+    done = sources.units.size() - toScan.size();
+    total = sources.units.size();
 
     // A build shows each shard as soon as it is made; a refresh shows them all at its end.
     std::mutex pendingMutex;
@@ -227,6 +235,7 @@ struct SymbolIndex::State {
       for (std::size_t k = next++; k < toScan.size() && !cancel && !failed; k = next++) {
         std::string problem;
         Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
+        ++done;
         if (scanned.unit) units.push_back(std::move(scanned.unit));
         if (!problem.empty()) problems.push_back(std::move(problem));
         if (units.size() >= perShard) add();
@@ -407,6 +416,10 @@ void SymbolIndex::WaitUntilBuilt() {
 bool SymbolIndex::Built() const {
   std::lock_guard lock(state_->mutex);
   return state_->started && !state_->running;
+}
+
+BuildProgress SymbolIndex::Progress() const {
+  return {state_->done, state_->total};
 }
 
 void SymbolIndex::Refresh() {

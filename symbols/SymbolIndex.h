@@ -45,6 +45,13 @@ struct DeclarationHit {
   MatchKind match = MatchKind::None;  // how the name matches the query
 };
 
+// How far the running build or refresh has come: the sources it has looked at, of those it found.
+// Both are 0 before the walk of the roots ends.
+struct BuildProgress {
+  std::size_t done = 0;
+  std::size_t total = 0;
+};
+
 class SymbolIndex final {
  public:
   SymbolIndex();
@@ -61,6 +68,8 @@ class SymbolIndex final {
   void WaitUntilBuilt();
   // Whether WaitUntilBuilt would return at once and a build has been started.
   bool Built() const;
+  // Of the build or refresh that runs, or of the last one.
+  BuildProgress Progress() const;
   // In the background as well: walks the roots again, rescans the files whose size or
   // modification time changed (or an include's did), scans new ones and drops those that went.
   // Before any build it is StartBuild.

@@ -59,6 +59,12 @@ class LspSession {
     server_.WaitForIndex();
   }
 
+  // Every message the server has sent, the indexing thread's too.
+  std::vector<json> Sent() {
+    std::lock_guard lock(mutex_);
+    return sent_;
+  }
+
   lsp::Server& Server() { return server_; }
 
  private:

@@ -108,6 +108,15 @@ json AskNeovim(const support::TempDir& tmp, const std::string& root, const std::
   return json::parse(answers.empty() ? "{}" : answers);
 }
 
+// The text of a one-line range in an ASCII file.
+std::string TextAt(const std::string& path, const json& range) {
+  std::istringstream text(support::ReadFile(path));
+  std::string line;
+  for (int k = 0; k <= range["start"]["line"].get<int>(); ++k) std::getline(text, line);
+  const auto start = range["start"]["character"].get<std::size_t>();
+  return line.substr(start, range["end"]["character"].get<std::size_t>() - start);
+}
+
 TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
   support::TempDir tmp;
@@ -133,29 +142,26 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   PrintSymbols(answers["symbols"]["result"], 0, symbols);
   EXPECT_EQ(symbols, PrintedOutline(OutlineOf(tmp, file)));
 
-  // Each hit is a node of its file's outline; prefix matches come first.
+  // Each hit's range is its name in its file; prefix matches come first.
   const json& hits = answers["workspace"]["result"];
   ASSERT_FALSE(hits.empty());
   std::string path;
   ASSERT_TRUE(lsp::FileUriToPath(hits[0]["location"]["uri"].get<std::string>(), &path));
   EXPECT_EQ(path, file);
-  std::map<std::string, std::string> outlines;  // printed, by file
   MatchKind previous = MatchKind::Prefix;
   std::string folded;
   for (const json& hit : hits) {
     ASSERT_TRUE(lsp::FileUriToPath(hit["location"]["uri"].get<std::string>(), &path));
-    if (!outlines.count(path)) outlines[path] = PrintedOutline(OutlineOf(tmp, path));
-    std::string name;
-    AppendEscapedText(hit["name"].get<std::string>(), name);
-    const std::string node = " " + name + " " + hit["kind"].dump() + " " +
-                             hit["location"]["range"]["start"]["line"].dump() + "\n";
-    EXPECT_NE(outlines[path].find(node), std::string::npos) << node << " in " << path;
-    const MatchKind kind = MatchKindOf(hit["name"].get<std::string>(), "tjsonparser", folded);
+    const std::string name = hit["name"].get<std::string>();
+    EXPECT_EQ(TextAt(path, hit["location"]["range"]), name) << path;
+    const MatchKind kind = MatchKindOf(name, "tjsonparser", folded);
     EXPECT_NE(kind, MatchKind::None) << name;
     EXPECT_LE(kind, previous) << name;
     previous = kind;
   }
 
+  // The used unit's file, at its name.
+  EXPECT_EQ(TextAt(root + "/fpjson.pp", answers["definition"]["result"]["range"]), "fpjson");
   EXPECT_EQ(answers["definition"]["result"]["uri"], lsp::PathToFileUri(root + "/fpjson.pp"));
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testing/Files.h"
+#include "testing/FpcCorpus.h"
 #include "testing/TempDir.h"
 #include "tests/lsp/LspSession.h"
 
@@ -54,15 +56,19 @@ std::string Printed(const json& response) {
   return out;
 }
 
-// The name, container and file of each result, in order.
+// One line a result, in order: its name, kind and container (if any), its file below root and
+// the range of its name, line:start-end.
 std::string PrintedHits(const json& response, const std::string& root) {
   std::string out;
   for (const json& hit : response["result"]) {
     std::string path;
     EXPECT_TRUE(lsp::FileUriToPath(hit["location"]["uri"].get<std::string>(), &path));
-    out += hit["name"].get<std::string>() + " in " + hit.value("containerName", "") + " of " +
-           path.substr(root.size() + 1) + ":" + hit["location"]["range"]["start"]["line"].dump() +
-           "\n";
+    const json& range = hit["location"]["range"];
+    EXPECT_EQ(range["start"]["line"], range["end"]["line"]);
+    out += hit["name"].get<std::string>() + " " + hit["kind"].dump() +
+           (hit.contains("containerName") ? " in " + hit["containerName"].get<std::string>() : "") +
+           " " + path.substr(root.size() + 1) + ":" + range["start"]["line"].dump() + ":" +
+           range["start"]["character"].dump() + "-" + range["end"]["character"].dump() + "\n";
   }
   return out;
 }
@@ -255,11 +261,13 @@ TEST_F(LspSessionTest, declarationsTree_keepsTheLevelsNearestTheRoot) {
   EXPECT_FALSE(unit["children"][0].contains("children"));
 }
 
-// A file in UTF-16 reads as its text, for its outline and for the index.
+// A file in UTF-16 reads as its text, for its outline and for the index; positions count UTF-16
+// code units, two for a character beyond U+FFFF.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
+  Write("ws/smile.pas", "unit Smile;\ninterface\nconst {\xF0\x9F\x98\x80}Grin = 1;\n");
   std::string bytes = "\xFF\xFE";
   for (const char c : std::string("unit W;\r\ninterface\r\nprocedure Gr\xFC\xDF"
-                                  "e;\r\n")) {
+                                  "e;\r\nconst {\xE9}Gr\xE4t = 1;\r\n")) {
     bytes += c;
     bytes += '\0';
   }
@@ -272,11 +280,15 @@ TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
             std::string::npos);
   EXPECT_EQ(PrintedHits(session_.Request("workspace/symbol", {{"query", "gr"}}), Root()),
             "Gr\xC3\xBC\xC3\x9F"
-            "e; in 2. Interface of w.pas:2\n");
+            "e 12 w.pas:2:10-15\n"
+            "Grin 14 smile.pas:2:10-14\n"
+            "Gr\xC3\xA4t 14 w.pas:3:9-13\n");
 }
 
 TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
-  Write("ws/b.pas", "unit B;\ninterface\nprocedure Redraw;\nprocedure DrawAll;\n");
+  Write("ws/b.pas",
+        "unit B;\ninterface\nprocedure Redraw;\nprocedure DrawAll;\ntype\n  TCanvas = class\n"
+        "    procedure DrawLine(Draws: Integer);\n  end;\n");
   Write("ws/a/a.pp",
         "unit A;\ninterface\nprocedure DoRandomWork;\nprocedure Draw;\nimplementation\n"
         "procedure Draw;\nbegin\nend;\n");
@@ -287,34 +299,55 @@ TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
   const auto find = [&](const std::string& query) {
     return PrintedHits(session_.Request("workspace/symbol", {{"query", query}}), Root());
   };
+  // Prefixes, then substrings, then subsequences; the whole name first; the interface before
+  // the implementation; parameters never.
   EXPECT_EQ(find("DRAW"),
-            "Draw; in 2. Interface of a/a.pp:3\n"
-            "Draw; in 4. Procedures of a/a.pp:5\n"
-            "DrawAll; in 2. Interface of b.pas:3\n"
-            "Redraw; in 2. Interface of b.pas:2\n"
-            "DoRandomWork; in 2. Interface of a/a.pp:2\n");
-  EXPECT_EQ(find("classes"), "");  // the numbered entries never match
+            "Draw 12 a/a.pp:3:10-14\n"
+            "Draw 12 a/a.pp:5:10-14\n"
+            "DrawAll 12 b.pas:3:10-17\n"
+            "DrawLine 6 in TCanvas b.pas:6:14-22\n"
+            "Redraw 12 b.pas:2:10-16\n"
+            "DoRandomWork 12 a/a.pp:2:10-22\n");
+  EXPECT_EQ(find("classes"), "");
 
   // Kept current: an open buffer first, then the files as they change on disk.
   json document = TextDocument(tmp_ / "ws/b.pas");
   document["text"] = "unit B;\ninterface\nfunction Drawn: Boolean;\n";
   session_.Notify("textDocument/didOpen", {{"textDocument", document}});
-  EXPECT_EQ(find("drawn"), "Drawn: Boolean; in 2. Interface of b.pas:2\n");
+  EXPECT_EQ(find("drawn"), "Drawn 12 b.pas:2:9-14\n");
   Write("ws/new.pas", "unit N;\ninterface\nprocedure Drawing;\n");
   std::filesystem::remove(tmp_ / "ws/a/a.pp");
   session_.Notify("workspace/didChangeWatchedFiles",
                   {{"changes",
                     {{{"uri", lsp::PathToFileUri(tmp_ / "ws/new.pas")}, {"type", 1}},
                      {{"uri", lsp::PathToFileUri(tmp_ / "ws/a/a.pp")}, {"type", 3}}}}});
+  session_.Server().WaitForIndex();
   EXPECT_EQ(find("draw"),
-            "Drawn: Boolean; in 2. Interface of b.pas:2\n"
-            "Drawing; in 2. Interface of new.pas:2\n");
+            "Drawn 12 b.pas:2:9-14\n"
+            "Drawing 12 new.pas:2:10-17\n");
+  // A directory's event comes with its own name only.
+  Write("ws/later/l.pas", "unit L;\ninterface\nprocedure Later;\n");
+  session_.Notify("workspace/didChangeWatchedFiles",
+                  {{"changes", {{{"uri", lsp::PathToFileUri(tmp_ / "ws/later")}, {"type", 1}}}}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("later"), "Later 12 later/l.pas:2:10-15\n");
+  // A client that sends no file events has the disk read again when it saves.
+  Write("ws/saved.pas", "unit S;\ninterface\nprocedure DrawnOnSave;\n");
+  session_.Notify("textDocument/didSave", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("drawnon"), "DrawnOnSave 12 saved.pas:2:10-21\n");
+  // Closed, the document is the file on disk again.
+  session_.Notify("textDocument/didClose", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
+  EXPECT_EQ(find("drawn"),
+            "DrawnOnSave 12 saved.pas:2:10-21\nDrawing 12 new.pas:2:10-17\n"
+            "DrawLine 6 in TCanvas b.pas:6:14-22\n");
 }
 
 TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   const std::string main = Write("ws/main.pas", kMain);
   Write("ws/helper.pas", "unit Helper;\n");
   Write("ws/sub/other.pp", "unit Other;\n");
+  Write("ws/deep/other.pp", "unit Other;\n");    // the workspace's walk meets it first
   Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
   Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
   // The server's own current directory holds a Helper too, which the document's must beat, and
@@ -334,16 +367,17 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
     int line;
     int character;
     const char* file;  // below the temporary directory; empty: no result
+    int nameEnd;       // the unit's name is on line 0 from character 5 to this
   };
   const Case cases[] = {
-      {3, 2, "ws/helper.pas"},           // the document's directory first
-      {3, 8, "ws/helper.pas"},           // at the end of the name
-      {3, 12, "lib/deep/SYSUTILS.PAS"},  // a local library's tree, in another letter case
-      {11, 6, "ws/sub/other.pp"},        // the library path, a .pp file
-      {11, 14, ""},                      // found nowhere
-      {2, 1, ""},                        // the keyword
-      {0, 6, ""},                        // a name outside a uses clause
-      {40, 0, ""},                       // beyond the text
+      {3, 2, "ws/helper.pas", 11},           // the document's directory first
+      {3, 8, "ws/helper.pas", 11},           // at the end of the name
+      {3, 12, "lib/deep/SYSUTILS.PAS", 13},  // a local library's tree, in another letter case
+      {11, 6, "ws/sub/other.pp", 10},        // the library path before the workspace's walk
+      {11, 14, "", 0},                       // found nowhere
+      {2, 1, "", 0},                         // the keyword
+      {0, 6, "", 0},                         // a name outside a uses clause
+      {40, 0, "", 0},                        // beyond the text
   };
   for (const Case& c : cases) {
     const json response = session_.Request(
@@ -351,11 +385,199 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
                                     {"position", {{"line", c.line}, {"character", c.character}}}});
     const json expected = *c.file ? json{{"uri", lsp::PathToFileUri(tmp_ / c.file)},
                                          {"range",
-                                          {{"start", {{"line", 0}, {"character", 0}}},
-                                           {"end", {{"line", 0}, {"character", 0}}}}}}
+                                          {{"start", {{"line", 0}, {"character", 5}}},
+                                           {"end", {{"line", 0}, {"character", c.nameEnd}}}}}}
                                   : json();
     EXPECT_EQ(response["result"], expected) << c.line << ":" << c.character;
   }
+}
+
+// Units in the workspace folders, the running system's directory before another target's, the
+// file of "in 'file'" before any; each answer lands on the unit's name.
+TEST_F(LspSessionTest, definition_findsUnitsInTheWorkspaceFoldersOnTheirNames) {
+  const std::string program =
+      Write("app/prog.lpr",
+            "program Prog;\nuses Far, Dos,\n  Helper in 'sub\\helper.pas';\nbegin\nend.\n");
+  Write("app/sub/helper.pas", "unit Helper;\n");
+  Write("rtl/helper.pas", "unit Helper;\n");
+  Write("rtl/far.pas", "{ a unit far away }\n\n  unit   Far;\n");
+  Write("rtl/emx/dos.pas", "unit Dos;\n");
+  Write("rtl/unix/dos.pp", "unit Dos; { the running system's }\n");
+  Write("rtl/win32/dos.pp", "unit Dos;\n");
+  Write("rtl/inc/dos.pas", "unit Dos; { not a target's directory, and .pas }\n");
+  std::filesystem::remove(tmp_ / "rtl/inc/dos.pas");  // the .pp files left are what the rule sorts
+  session_.Request("initialize", {{"workspaceFolders",
+                                   {{{"uri", lsp::PathToFileUri(tmp_ / "app")}, {"name", "app"}},
+                                    {{"uri", lsp::PathToFileUri(tmp_ / "rtl")}, {"name", "rtl"}}}},
+                                  {"capabilities", json::object()}});
+  session_.Notify("initialized");
+  session_.Server().WaitForIndex();
+  struct Case {
+    int line;
+    int character;
+    const char* file;
+    int nameLine;
+    int nameStart;
+    int nameEnd;
+  };
+  const Case cases[] = {
+      {1, 6, "rtl/far.pas", 2, 9, 12},
+      {1, 11, "rtl/unix/dos.pp", 0, 5, 8},
+      {2, 4, "app/sub/helper.pas", 0, 5, 11},
+  };
+  for (const Case& c : cases) {
+    const json response = session_.Request(
+        "textDocument/definition", {{"textDocument", TextDocument(program)},
+                                    {"position", {{"line", c.line}, {"character", c.character}}}});
+    const json expected = {{"uri", lsp::PathToFileUri(tmp_ / c.file)},
+                           {"range",
+                            {{"start", {{"line", c.nameLine}, {"character", c.nameStart}}},
+                             {"end", {{"line", c.nameLine}, {"character", c.nameEnd}}}}}};
+    EXPECT_EQ(response["result"], expected) << c.line << ":" << c.character;
+  }
+}
+
+// Two workspace folders indexed with progress shown, then one of them given up for another.
+TEST_F(LspSessionTest, workspaceFolders_indexedWithProgressAndFollowed) {
+  Write("one/one.pas", "unit One;\ninterface\nprocedure FromOne;\n");
+  Write("one/deep/more.pas", "unit More;\ninterface\nconst FromMore = 1;\n");
+  Write("two/two.pas", "unit Two;\ninterface\nprocedure FromTwo;\n");
+  Write("three/three.pp", "unit Three;\ninterface\nvar FromThree: Integer;\n");
+  const auto folder = [&](const char* name) {
+    return json{{"uri", lsp::PathToFileUri(tmp_ / name)}, {"name", name}};
+  };
+  const json answer = session_.Request(
+      "initialize", {{"workspaceFolders", {folder("one"), folder("two")}},
+                     {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  EXPECT_EQ(answer["result"]["capabilities"]["workspace"]["workspaceFolders"],
+            json({{"supported", true}, {"changeNotifications", true}}));
+  const auto find = [&] {
+    return PrintedHits(session_.Request("workspace/symbol", {{"query", "from"}}),
+                       tmp_.path().string());
+  };
+  // The messages about one build: its token's creation, then begin, reports and end.
+  const auto progressOf = [&](std::size_t from) {
+    session_.Server().WaitForIndex();
+    const std::vector<json> sent = session_.Sent();
+    std::string out;
+    std::string token;
+    for (std::size_t k = from; k < sent.size(); ++k) {
+      const json& message = sent[k];
+      const std::string method = message.value("method", "");
+      if (method == "window/workDoneProgress/create") {
+        token = message["params"]["token"].get<std::string>();
+        EXPECT_EQ(message["id"], token);  // its answer is told by its id
+        out += "create\n";
+      } else if (method == "$/progress") {
+        EXPECT_EQ(message["params"]["token"], token);
+        const json& value = message["params"]["value"];
+        out += value["kind"].get<std::string>();
+        if (value.contains("message")) out.append(" ").append(value["message"].get<std::string>());
+        if (value.contains("percentage")) out.append(" ").append(value["percentage"].dump()) += '%';
+        out += "\n";
+      } else if (method == "window/logMessage") {
+        out += "log " + message["params"]["message"].get<std::string>() + "\n";
+      }
+    }
+    return out;
+  };
+  std::size_t before = session_.Sent().size();
+  session_.Notify("initialized");
+  EXPECT_EQ(progressOf(before),
+            "create\nbegin 0%\nreport 3 of 3 files 100%\nend indexed 3 Pascal files\n");
+  EXPECT_EQ(find(),
+            "FromOne 12 one/one.pas:2:10-17\n"
+            "FromTwo 12 two/two.pas:2:10-17\n"
+            "FromMore 14 one/deep/more.pas:2:6-14\n");
+
+  // A document open in a folder not yet in the workspace counts with its text once it is.
+  json document = TextDocument(tmp_ / "three/three.pp");
+  document["text"] = "unit Three;\ninterface\nvar FromTheBuffer: Integer;\n";
+  session_.Notify("textDocument/didOpen", {{"textDocument", document}});
+  before = session_.Sent().size();
+  session_.Notify("workspace/didChangeWorkspaceFolders",
+                  {{"event", {{"added", {folder("three")}}, {"removed", {folder("two")}}}}});
+  EXPECT_EQ(progressOf(before),
+            "create\nbegin 0%\nreport 3 of 3 files 100%\nend indexed 3 Pascal files\n");
+  EXPECT_EQ(find(),
+            "FromOne 12 one/one.pas:2:10-17\n"
+            "FromMore 14 one/deep/more.pas:2:6-14\n"
+            "FromTheBuffer 13 three/three.pp:2:4-17\n");
+}
+
+// A client without work-done progress is told in its log when the index is built, and what it
+// could not read.
+TEST_F(LspSessionTest, indexing_withoutProgress_isLogged) {
+  Write("ws/u.pas", "unit U;\n");
+  session_.Request("initialize",
+                   {{"rootUri", lsp::PathToFileUri(Root())},
+                    {"initializationOptions",
+                     {{"libraryPath", json::array({"relative/dir", tmp_ / "nowhere"})}}}});
+  const std::size_t before = session_.Sent().size();
+  session_.Notify("initialized");
+  session_.Server().WaitForIndex();
+  const std::vector<json> sent = session_.Sent();
+  std::string log;
+  for (std::size_t k = before; k < sent.size(); ++k) {
+    EXPECT_EQ(sent[k]["method"], "window/logMessage") << sent[k].dump();
+    log += sent[k]["params"]["type"].dump() + " " +
+           sent[k]["params"]["message"].get<std::string>() + "\n";
+  }
+  std::string expected =
+      "2 libraryPath entry relative/dir is not an absolute directory and is not searched\n"
+      "3 indexed 1 Pascal file\n"
+      "2 cannot index ";
+  expected.append(tmp_ / "nowhere").append(": the directory cannot be listed\n");
+  EXPECT_EQ(log, expected);
+}
+
+// After shutdown the client hears nothing more of an indexing that still runs.
+TEST_F(LspSessionTest, shutdownDuringTheBuild_endsItsNews) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  const json answer = session_.Request("shutdown");
+  ASSERT_TRUE(answer.contains("result"));
+  session_.Server().WaitForIndex();
+  const std::vector<json> sent = session_.Sent();
+  const auto shutdown = std::find(sent.begin(), sent.end(), answer);
+  ASSERT_NE(shutdown, sent.end());
+  for (auto it = shutdown + 1; it != sent.end(); ++it) ADD_FAILURE() << "sent " << it->dump();
+}
+
+// A client that refuses the progress token hears no more progress on it; the end goes to its log.
+TEST_F(LspSessionTest, refusedProgressToken_endsInTheLog) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  std::vector<json> sent = session_.Sent();
+  const auto create = std::find_if(sent.begin(), sent.end(), [](const json& message) {
+    return message.value("method", "") == "window/workDoneProgress/create";
+  });
+  ASSERT_NE(create, sent.end());
+  session_.Raw(json{{"jsonrpc", "2.0"},
+                    {"id", (*create)["id"]},
+                    {"error", {{"code", -32603}, {"message", "no progress here"}}}}
+                   .dump());
+  const std::size_t refused = session_.Sent().size();
+  session_.Server().WaitForIndex();
+  sent = session_.Sent();
+  // The build may have ended before the refusal came; then its end was progress, not a log.
+  bool ended = false;
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const std::string method = sent[k].value("method", "");
+    if (method == "$/progress") {
+      EXPECT_LT(k, refused) << sent[k].dump();
+      ended = ended || sent[k]["params"]["value"]["kind"] == "end";
+    } else if (method == "window/logMessage" &&
+               sent[k]["params"]["message"].get<std::string>().starts_with("indexed ")) {
+      EXPECT_FALSE(ended) << "ended twice";
+      ended = true;
+    }
+  }
+  EXPECT_TRUE(ended);
 }
 
 // Settings it cannot take are reported and leave the defaults; a client that lets it ask for

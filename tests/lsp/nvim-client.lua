@@ -11,7 +11,14 @@ local client_id = vim.lsp.start_client({
   root_dir = env.LSP_ROOT,
   init_options = env.LSP_INIT and vim.fn.json_decode(env.LSP_INIT) or nil,
   handlers = {
-    -- The server says when the workspace is indexed; a workspace query waits for that.
+    -- The server says when the workspace is indexed, as the end of its progress (Neovim shows
+    -- progress) or in its log; a workspace query waits for that.
+    ['$/progress'] = function(err, result, ctx, config)
+      if result.value.kind == 'end' and result.value.message:match('^indexed') then
+        indexed = true
+      end
+      return vim.lsp.handlers['$/progress'](err, result, ctx, config)
+    end,
     ['window/logMessage'] = function(_, result)
       if result.message:match('^indexed') then
         indexed = true

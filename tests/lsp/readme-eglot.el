@@ -1,0 +1,32 @@
+;;; After the README's Emacs setup: opens LSP_FILE, connects as eglot-ensure does after a
+;;; command, waits for the index to hold LSP_QUERY, goes to the definitions of the words at
+;;; LSP_POSITIONS ("line:column ...", from 1 and 0) and writes "file line column" for each to
+;;; LSP_OUT. Any failure exits with status 2 and says why.
+(defun veltrane-test-run ()
+  (find-file (getenv "LSP_FILE"))
+  (let ((file-buffer (current-buffer))
+        (lines (list (format "mode %s" major-mode))))
+    (run-hooks 'post-command-hook)
+    (with-timeout (30 (error "no server connected"))
+      (while (not (eglot-current-server)) (accept-process-output nil 0.05)))
+    (let ((server (eglot-current-server)))
+      (with-timeout (30 (error "the index never held %s" (getenv "LSP_QUERY")))
+        (while (seq-empty-p (jsonrpc-request server :workspace/symbol
+                                             (list :query (getenv "LSP_QUERY"))))
+          (accept-process-output nil 0.05)))
+      (dolist (position (split-string (getenv "LSP_POSITIONS")))
+        (let ((parts (mapcar #'string-to-number (split-string position ":"))))
+          (switch-to-buffer file-buffer)
+          (goto-char (point-min))
+          (forward-line (1- (car parts)))
+          (move-to-column (cadr parts))
+          (xref-find-definitions (xref-backend-identifier-at-point (xref-find-backend)))
+          (push (format "%s %d %d" (buffer-file-name) (line-number-at-pos) (current-column))
+                lines)))
+      (with-temp-file (getenv "LSP_OUT")
+        (insert (mapconcat #'identity (nreverse lines) "\n") "\n"))
+      (eglot-shutdown server))))
+
+(condition-case err
+    (progn (veltrane-test-run) (kill-emacs 0))
+  (error (message "failed: %S" err) (kill-emacs 2)))
