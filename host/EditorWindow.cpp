@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "host/DiskFile.h"
+#include "host/EditorJumps.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
 #include "host/SafeSave.h"
@@ -113,6 +114,7 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
   });
 
   BuildMenus();
+  jumps_ = new EditorJumps(*this);
   UpdateTitle();
   addinHandlers_ = new QObject(this);
   resize(960, 680);
@@ -231,6 +233,7 @@ void EditorWindow::DropAddinHandlers() {
 
 void EditorWindow::ReleaseMenuKeys() {
   const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+  jumps_->GiveWayToAddins(actions);
   for (SourceEditor* editor : Editors()) {
     for (const QAction* action : actions) editor->ReleaseKey(action->shortcut());
   }
@@ -276,6 +279,7 @@ void EditorWindow::AddTab(SourceEditor* editor) {
   connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusLabels(); });
   for (const QAction* action : menuBar()->findChildren<QAction*>())
     editor->ReleaseKey(action->shortcut());
+  jumps_->Attach(editor);
   UpdateTab(editor);
   ShowEditor(editor);
 }
@@ -461,6 +465,7 @@ bool EditorWindow::Close(SourceEditor* editor) {
 void EditorWindow::Discard(SourceEditor* editor) {
   if (!editor || editor->IsClosed()) return;
   editor->MarkClosed();
+  jumps_->Detach(editor);
   tabs_->removeTab(tabs_->indexOf(editor));
   editor->hide();
   // Later, as the close may come from a key the editor itself is still handling.

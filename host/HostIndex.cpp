@@ -1,0 +1,198 @@
+#include "host/HostIndex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "platform/FileNames.h"
+#include "platform/SourceText.h"
+#include "symbols/DiskIncludes.h"
+#include "symbols/IndexSources.h"
+#include "symbols/ScanDeclarations.h"
+
+namespace veltrane::hosteditor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+// Absolute and lexically normal, as the index spells its paths.
+std::string DirectoryPath(std::string_view dir) {
+  std::error_code ignored;
+  const fs::path absolute = fs::absolute(fs::path(dir), ignored);
+  return symbols::IndexPath(absolute.lexically_normal().string());
+}
+
+void AddOnce(std::vector<std::string>& list, std::string entry) {
+  if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(std::move(entry));
+}
+
+bool SameRoots(const symbols::IndexRoots& a, const symbols::IndexRoots& b) {
+  return a.trees == b.trees && a.dirs == b.dirs && a.files == b.files;
+}
+
+}  // namespace
+
+symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
+                                   const std::vector<std::string>& openFiles,
+                                   const std::optional<std::string>& searchPath,
+                                   const std::optional<std::string>& rootDir) {
+  symbols::IndexRoots roots;
+  auto addDir = [&roots](std::string_view dir) {
+    if (dir.empty()) return;
+    std::string path = DirectoryPath(dir);
+    if (IsDirectory(path)) AddOnce(roots.dirs, std::move(path));
+  };
+  if (!projectFile.empty()) addDir(ExtractFilePath(projectFile));
+  for (const std::string& file : openFiles) addDir(ExtractFilePath(file));
+  if (searchPath)
+    for (std::string_view entry : SearchListEntries(*searchPath)) addDir(entry);
+  if (rootDir && !rootDir->empty()) {
+    // The original IDE keeps its library's sources in one of these below its root.
+    for (const char* sources : {"Source", "Sources"}) {
+      const std::string tree = DirectoryPath(JoinPath(*rootDir, sources));
+      if (IsDirectory(tree)) AddOnce(roots.trees, tree);
+    }
+  }
+  return roots;
+}
+
+HostIndex::HostIndex() : resolver_(std::make_unique<symbols::ScopeResolver>(*this)) {}
+
+HostIndex::~HostIndex() = default;
+
+bool HostIndex::SetRoots(symbols::IndexRoots roots) {
+  if (started_ && SameRoots(roots, roots_)) return false;
+  roots_ = roots;
+  index_.SetRoots(std::move(roots));
+  {
+    std::lock_guard lock(mutex_);
+    scanned_.clear();
+    unitNames_.reset();
+  }
+  if (started_) {
+    index_.Refresh();
+  } else {
+    index_.StartBuild();
+    started_ = true;
+  }
+  return true;
+}
+
+void HostIndex::Refresh() {
+  if (!started_) return;
+  {
+    std::lock_guard lock(mutex_);
+    scanned_.clear();
+    unitNames_.reset();
+  }
+  index_.Refresh();
+}
+
+void HostIndex::SetOpenText(const std::string& path, std::uint64_t generation,
+                            const std::function<std::string()>& text) {
+  std::lock_guard lock(mutex_);
+  OpenText& open = open_[path];
+  if (open.text && open.generation == generation) return;
+  open.generation = generation;
+  open.text = std::make_shared<const std::string>(text());
+  open.symbols.reset();
+}
+
+void HostIndex::ForgetOpenText(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  open_.erase(path);
+}
+
+std::vector<std::string> HostIndex::UnitFiles(std::string_view unitName) {
+  std::vector<std::string> files = index_.UnitFiles(unitName);
+  // An open unit that is not indexed yet (its directory was just added) is found all the same.
+  std::lock_guard lock(mutex_);
+  for (const auto& [path, open] : open_) {
+    const std::string name = ExtractFileName(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || !symbols::IsIndexedSourceName(name)) continue;
+    const std::string_view stem = std::string_view(name).substr(0, dot);
+    const bool same = stem.size() == unitName.size() &&
+                      std::equal(stem.begin(), stem.end(), unitName.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(b));
+                      });
+    if (same && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+  }
+  return files;
+}
+
+std::shared_ptr<const symbols::FileSymbols> HostIndex::SymbolsOf(const std::string& path) {
+  std::shared_ptr<const std::string> openText;
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto open = open_.find(path); open != open_.end()) {
+      if (open->second.symbols) return open->second.symbols;
+      openText = open->second.text;
+    } else if (const auto it = scanned_.find(path); it != scanned_.end()) {
+      return it->second;
+    }
+  }
+  if (openText) {
+    // Its includes from the disk, as the index reads them.
+    symbols::DiskIncludes includes;
+    auto symbols = std::make_shared<const symbols::FileSymbols>(
+        symbols::ScanDeclarations(*openText, path, &includes));
+    std::lock_guard lock(mutex_);
+    const auto open = open_.find(path);
+    if (open != open_.end() && open->second.text == openText) open->second.symbols = symbols;
+    return symbols;
+  }
+  std::shared_ptr<const symbols::FileSymbols> symbols = index_.SymbolsOf(path);
+  if (!symbols) return nullptr;
+  std::lock_guard lock(mutex_);
+  constexpr std::size_t kKept = 2048;
+  if (scanned_.size() >= kKept) scanned_.clear();
+  scanned_[path] = symbols;
+  return symbols;
+}
+
+std::shared_ptr<const std::string> HostIndex::TextOf(const std::string& path) {
+  const symbols::FileStamp stamp = symbols::StampOf(path);
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto open = open_.find(path); open != open_.end()) return open->second.text;
+    if (const auto it = disk_.find(path); it != disk_.end() && it->second.stamp == stamp)
+      return it->second.text;
+  }
+  Result<std::string> text = ReadSourceFile(path);
+  if (!text) return nullptr;
+  auto shared = std::make_shared<const std::string>(std::move(*text));
+  std::lock_guard lock(mutex_);
+  constexpr std::size_t kKept = 512;
+  if (disk_.size() >= kKept) disk_.clear();
+  disk_[path] = {stamp, shared};
+  return shared;
+}
+
+std::vector<std::string> HostIndex::UnitNames() {
+  {
+    std::lock_guard lock(mutex_);
+    if (unitNames_) return *unitNames_;
+  }
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const symbols::IndexedSource& source : symbols::ListIndexSources(roots_).units) {
+    const std::string name = ExtractFileName(source.path);
+    std::string stem = name.substr(0, name.rfind('.'));
+    if (seen.insert(stem).second) names.push_back(std::move(stem));
+  }
+  std::lock_guard lock(mutex_);
+  unitNames_ = names;
+  return names;
+}
+
+}  // namespace veltrane::hosteditor

@@ -1,0 +1,82 @@
+#pragma once
+// The host's declaration index: every declaration below the directories the user works in and
+// the libraries the host knows, with the scope rules that find what a name denotes. The text of
+// an open file is the editor's, unsaved changes and all; every other file's is the disk's.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "symbols/FileStamp.h"
+#include "symbols/ScopeResolver.h"
+#include "symbols/SymbolIndex.h"
+#include "symbols/UnitSource.h"
+
+namespace veltrane::hosteditor {
+
+// What the host indexes: the directories of the project and of the open files (without their
+// subdirectories), each directory of the library search path (";"-separated, relative ones
+// from the current directory), and the source trees below the host's root directory.
+symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
+                                   const std::vector<std::string>& openFiles,
+                                   const std::optional<std::string>& searchPath,
+                                   const std::optional<std::string>& rootDir);
+
+class HostIndex final : public symbols::UnitSource {
+ public:
+  HostIndex();
+  ~HostIndex() override;
+
+  // Indexes the roots in the background when they differ from the last ones; true when so.
+  bool SetRoots(symbols::IndexRoots roots);
+  // Files on disk may have changed: the index reads its roots again, in the background.
+  void Refresh();
+  void WaitUntilBuilt() { index_.WaitUntilBuilt(); }
+  bool Built() const { return index_.Built(); }
+  // Whether the roots hold a tree, whose build may take seconds rather than a moment.
+  bool HasTrees() const { return !roots_.trees.empty(); }
+  symbols::BuildProgress Progress() const { return index_.Progress(); }
+
+  // The editor's text of an open file; text is asked for only when generation differs from the
+  // one given last.
+  void SetOpenText(const std::string& path, std::uint64_t generation,
+                   const std::function<std::string()>& text);
+  void ForgetOpenText(const std::string& path);
+
+  symbols::ScopeResolver& Resolver() { return *resolver_; }
+
+  std::vector<std::string> UnitFiles(std::string_view unitName) override;
+  std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
+  std::shared_ptr<const std::string> TextOf(const std::string& path) override;
+  std::vector<std::string> UnitNames() override;
+
+ private:
+  struct OpenText {
+    std::uint64_t generation = 0;
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const symbols::FileSymbols> symbols;  // scanned when first asked for
+  };
+  struct DiskText {
+    symbols::FileStamp stamp;
+    std::shared_ptr<const std::string> text;
+  };
+
+  symbols::SymbolIndex index_;
+  symbols::IndexRoots roots_;
+  bool started_ = false;
+  std::unique_ptr<symbols::ScopeResolver> resolver_;
+  std::mutex mutex_;
+  std::map<std::string, OpenText> open_;
+  // The index scans a file again for each SymbolsOf beyond its last few; the resolver reads
+  // dozens of units for one request.
+  std::map<std::string, std::shared_ptr<const symbols::FileSymbols>> scanned_;
+  std::map<std::string, DiskText> disk_;
+  std::optional<std::vector<std::string>> unitNames_;
+};
+
+}  // namespace veltrane::hosteditor
