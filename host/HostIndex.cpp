@@ -23,11 +23,12 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(path, ignored);
 }
 
-// Absolute and lexically normal, as the index spells its paths.
+// With its links resolved, as the editor names the files it opens, so that a file the index
+// gives is the file an editor holds.
 std::string DirectoryPath(std::string_view dir) {
   std::error_code ignored;
-  const fs::path absolute = fs::absolute(fs::path(dir), ignored);
-  return symbols::IndexPath(absolute.lexically_normal().string());
+  fs::path path = fs::weakly_canonical(fs::absolute(fs::path(dir), ignored), ignored);
+  return symbols::IndexPath(path.lexically_normal().string());
 }
 
 void AddOnce(std::vector<std::string>& list, std::string entry) {
