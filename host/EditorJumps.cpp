@@ -49,6 +49,7 @@ EditorJumps::EditorJumps(EditorWindow& window) : QObject(&window), window_(windo
   auto* label = new QLabel(&window);
   label->setObjectName("JumpHistoryLabel");
   label->setToolTip("The jump history: Alt+Left goes back, Alt+Right forward");
+  label->setStyleSheet("QLabel { padding: 0 8px; }");
   window.statusBar()->addPermanentWidget(label);
   stateLabel_ = label;
   UpdateState();
@@ -172,8 +173,8 @@ bool EditorJumps::GoTo(const JumpPlace& place) {
     editor = *opened;
   }
   window_.ShowEditor(editor);
-  editor->SetCursor({static_cast<std::int16_t>(place.column), place.line});
   ShowLine(*editor, place.line);
+  editor->SetCursor({static_cast<std::int16_t>(place.column), place.line});
   return true;
 }
 
@@ -296,12 +297,15 @@ bool EditorJumps::ShowOffset(const std::string& file, long offset) {
     editor = *opened;
   }
   window_.ShowEditor(editor);
-  editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                        static_cast<unsigned long>(std::clamp(offset, 0L, editor->Length())));
-  ShowLine(*editor, editor->Cursor().Line);
+  const auto at = static_cast<unsigned long>(std::clamp(offset, 0L, editor->Length()));
+  ShowLine(
+      *editor,
+      static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, at)) + 1);
+  editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
   return true;
 }
 
+// Before the cursor moves there, which would scroll the line only just into sight.
 void EditorJumps::ShowLine(SourceEditor& editor, int line) {
   const TEditPos top = editor.TopLeft();
   const int rows =
@@ -329,8 +333,8 @@ bool EditorJumps::GoToBookmark(int digit) {
     return false;
   }
   const std::optional<JumpPlace> from = Here();
-  editor->SetCursor({1, *line});
   ShowLine(*editor, *line);
+  editor->SetCursor({1, *line});
   MovedFrom(from);
   return true;
 }

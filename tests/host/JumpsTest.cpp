@@ -6,6 +6,7 @@
 
 #include "host/EditorJumps.h"
 #include "platform/FileNames.h"
+#include "platform/Registry.h"
 #include "platform/ShortCut.h"
 #include "tests/host/HostFixture.h"
 
@@ -59,6 +60,9 @@ end.
 class JumpsTest : public HostFixture {
  protected:
   void SetUp() override {
+    // Registry stores of the test's own, empty: no library tree of the machine is indexed.
+    SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
+    SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
     HostFixture::SetUp();
     geometry = Open("Geometry.pas", kGeometry);
     points = Open("Points.pas", kPoints);
@@ -68,7 +72,10 @@ class JumpsTest : public HostFixture {
     Settle();
   }
 
-  EditorJumps& Jumps() { return window->Jumps(); }
+  void TearDown() override {
+    HostFixture::TearDown();
+    ResetRegistryStores();
+  }
 
   // The cursor on the word, its first occurrence from that line.
   void PutCursorOn(SourceEditor* editor, int line, const char* word) {

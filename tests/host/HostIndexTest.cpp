@@ -1,0 +1,70 @@
+// What the host indexes, from its project, its open files and its registry keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/HostIndex.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
+
+namespace veltrane::hosteditor {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HostIndexTest, rootsAreTheProjectsAndOpenFilesDirectoriesTheSearchPathAndTheSources) {
+  support::TempDir dir;
+  for (const char* sub : {"proj", "other", "lib/a", "lib/b", "ide/Source", "fpc/rtl"})
+    fs::create_directories(dir / sub);
+  const fs::path savedCwd = fs::current_path();
+  fs::current_path(dir / "lib");
+  const std::string d = dir.path().string();
+  const symbols::IndexRoots roots =
+      HostIndexRoots(d + "/proj/Demo.dpr", {d + "/proj/Main.pas", d + "/other/x/../Unit.pas"},
+                     std::string("a;") + d + "/lib/b;;" + d + "/gone", d + "/ide");
+  fs::current_path(savedCwd);
+  EXPECT_EQ(roots.dirs,
+            (std::vector<std::string>{d + "/proj", d + "/other", d + "/lib/a", d + "/lib/b"}));
+  EXPECT_EQ(roots.trees, (std::vector<std::string>{d + "/ide/Source"}));
+  EXPECT_TRUE(roots.files.empty());
+
+  // A root without a Source directory is a tree of sources itself; none at all, no tree.
+  EXPECT_EQ(HostIndexRoots("", {}, std::nullopt, d + "/fpc").trees,
+            (std::vector<std::string>{d + "/fpc"}));
+  EXPECT_TRUE(HostIndexRoots("", {}, std::nullopt, d + "/nowhere").trees.empty());
+  EXPECT_TRUE(HostIndexRoots("", {}, std::nullopt, std::nullopt).trees.empty());
+}
+
+TEST(HostIndexTest, anOpenFilesTextWinsOverTheDisksUntilItIsForgotten) {
+  support::TempDir dir;
+  support::WriteFile(dir / "A.pas",
+                     "unit A;\ninterface\nprocedure OnDisk;\nimplementation\nend.\n");
+  HostIndex index;
+  index.SetRoots(HostIndexRoots("", {(dir / "A.pas")}, std::nullopt, std::nullopt));
+  index.WaitUntilBuilt();
+  const std::string path = (dir / "A.pas");
+  auto names = [&index, &path] {
+    std::vector<std::string> out;
+    const auto symbols = index.SymbolsOf(path);
+    if (symbols)
+      for (const symbols::Symbol& s : symbols->symbols) out.emplace_back(symbols->Name(s));
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "OnDisk"}));
+  int asked = 0;
+  const auto text = [&asked] {
+    ++asked;
+    return std::string("unit A;\ninterface\nprocedure Typed;\nimplementation\nend.\n");
+  };
+  index.SetOpenText(path, 7, text);
+  index.SetOpenText(path, 7, text);  // the same generation: not asked again
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "Typed"}));
+  EXPECT_EQ(*index.TextOf(path), text());
+  index.ForgetOpenText(path);
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "OnDisk"}));
+  EXPECT_EQ(index.UnitFiles("a"), (std::vector<std::string>{path}));
+}
+
+}  // namespace
+}  // namespace veltrane::hosteditor
