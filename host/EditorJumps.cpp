@@ -138,6 +138,8 @@ void EditorJumps::Attach(SourceEditor* editor) {
 void EditorJumps::Detach(SourceEditor* editor) {
   bookmarks_.Detach(*editor);
   index_.ForgetOpenText(editor->FileName());
+  // From now on the disk's text counts, which may have been saved since the index read it.
+  index_.Refresh();
 }
 
 void EditorJumps::UpdateIndexRoots() {
@@ -205,10 +207,13 @@ bool EditorJumps::GoForward() {
 SourceEditor* EditorJumps::PrepareRequest() {
   SourceEditor* current = window_.CurrentEditor();
   if (!current) return nullptr;
+  std::vector<std::string> open;
   for (SourceEditor* editor : window_.Editors()) {
     index_.SetOpenText(editor->FileName(), editor->ChangeCount(),
                        [editor] { return editor->Bytes(); });
+    open.push_back(editor->FileName());
   }
+  index_.KeepOpenTexts(open);
   // A few directories are indexed in a moment; a tree is searched as far as it is built.
   if (rootsPending_) UpdateIndexRoots();
   if (!index_.HasTrees()) index_.WaitUntilBuilt();

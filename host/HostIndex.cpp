@@ -113,6 +113,15 @@ void HostIndex::SetOpenText(const std::string& path, std::uint64_t generation,
 void HostIndex::ForgetOpenText(const std::string& path) {
   std::lock_guard lock(mutex_);
   open_.erase(path);
+  // What was scanned before the file was opened may not be what it was saved with.
+  scanned_.erase(path);
+}
+
+void HostIndex::KeepOpenTexts(const std::vector<std::string>& paths) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(open_, [&paths](const auto& entry) {
+    return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
+  });
 }
 
 std::vector<std::string> HostIndex::UnitFiles(std::string_view unitName) {

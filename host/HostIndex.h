@@ -48,6 +48,8 @@ class HostIndex final : public symbols::UnitSource {
   void SetOpenText(const std::string& path, std::uint64_t generation,
                    const std::function<std::string()>& text);
   void ForgetOpenText(const std::string& path);
+  // Forgets the texts of files no longer open under those names (a file saved under another).
+  void KeepOpenTexts(const std::vector<std::string>& paths);
 
   symbols::ScopeResolver& Resolver() { return *resolver_; }
 

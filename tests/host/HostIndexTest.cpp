@@ -63,6 +63,12 @@ TEST(HostIndexTest, anOpenFilesTextWinsOverTheDisksUntilItIsForgotten) {
   EXPECT_EQ(*index.TextOf(path), text());
   index.ForgetOpenText(path);
   EXPECT_EQ(names(), (std::vector<std::string>{"A", "OnDisk"}));
+  // A file no longer open under its name (saved under another) is the disk's again.
+  index.SetOpenText(path, 8, text);
+  index.KeepOpenTexts({path});
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "Typed"}));
+  index.KeepOpenTexts({});
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "OnDisk"}));
   EXPECT_EQ(index.UnitFiles("a"), (std::vector<std::string>{path}));
 }
 

@@ -204,6 +204,19 @@ TEST_F(JumpsTest, unsavedTextIsWhatDeclarationsAreFoundIn) {
   PutCursorOn(shapes, 13, "Fresh");
   Key(Qt::Key_Up, Qt::AltModifier);
   EXPECT_EQ(Here(), Place("Points.pas", 9));
+
+  // Read while closed, then opened, changed, saved and closed: the file as saved counts.
+  CloseDiscarding(points);
+  const std::string pointsPath = dir / "Points.pas";
+  ASSERT_TRUE(window->Jumps().Index().SymbolsOf(pointsPath));
+  const Result<SourceEditor*> reopened = window->OpenFile(dir / "Points.pas");
+  ASSERT_TRUE(reopened);
+  (*reopened)->ReplaceBytes((*reopened)->Bytes().find("implementation"), 0, "procedure Fresh;\n");
+  ASSERT_TRUE(window->Save(*reopened));
+  CloseDiscarding(*reopened);
+  PutCursorOn(shapes, 13, "Fresh");
+  Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_EQ(Here(), Place("Points.pas", 9));
 }
 
 TEST_F(JumpsTest, aBookmarkForEachDigit) {
