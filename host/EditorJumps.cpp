@@ -8,11 +8,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
-#include <set>
 
 #include "host/EditorWindow.h"
 #include "host/HostInterfaces.h"
 #include "host/HostRegistry.h"
+#include "host/IndexQueries.h"
 #include "host/SourceEditor.h"
 
 namespace veltrane::hosteditor {
@@ -231,17 +231,9 @@ QString EditorJumps::NotFoundWhy() const {
 bool EditorJumps::FindDeclaration() {
   SourceEditor* editor = PrepareRequest();
   if (!editor) return false;
-  const std::string& path = editor->FileName();
-  const long offset = CurrentOffset(*editor);
-  symbols::ScopeResolver& resolver = index_.Resolver();
-  std::vector<symbols::DeclarationRef> refs =
-      resolver.Resolve(path, static_cast<std::uint32_t>(offset));
-  // The cursor just after the name, as a double-click or typing leaves it.
-  if (refs.empty() && offset > 0)
-    refs = resolver.Resolve(path, static_cast<std::uint32_t>(offset - 1));
-  for (const symbols::DeclarationRef& ref : refs) {
-    const std::optional<symbols::NameLocation> at = resolver.LocationOf(ref);
-    if (!at) continue;
+  const auto offset = static_cast<std::uint32_t>(CurrentOffset(*editor));
+  if (const std::optional<symbols::NameLocation> at =
+          DeclarationAt(index_, editor->FileName(), offset)) {
     const std::optional<JumpPlace> from = Here();
     if (!ShowOffset(at->path, at->offset)) return false;
     MovedFrom(from);
@@ -259,36 +251,21 @@ bool EditorJumps::FindDeclaration() {
 bool EditorJumps::JumpDeclarationBody() {
   SourceEditor* editor = PrepareRequest();
   if (!editor) return false;
-  const std::string& path = editor->FileName();
   const auto offset = static_cast<std::uint32_t>(CurrentOffset(*editor));
-  const std::shared_ptr<const symbols::FileSymbols> symbols = index_.SymbolsOf(path);
-  // The innermost routine around the cursor: the scanner gives parents before their children.
-  std::optional<std::uint32_t> routine;
-  if (symbols) {
-    for (std::uint32_t k = 0; k < symbols->symbols.size(); ++k) {
-      const symbols::Symbol& s = symbols->symbols[k];
-      if (s.file == 0 && symbols::IsRoutine(s.kind) && s.start <= offset && offset <= s.end)
-        routine = k;
-    }
-  }
-  if (!routine) {
+  const OtherHalf half = OtherHalfAt(index_, editor->FileName(), offset);
+  if (half.routine.empty()) {
     Tell("The cursor is in no routine");
     return false;
   }
-  symbols::ScopeResolver& resolver = index_.Resolver();
-  const symbols::DeclarationRef ref{path, *routine};
-  for (const symbols::DeclarationRef& other : resolver.Implementation(ref)) {
-    const std::optional<symbols::NameLocation> at = resolver.LocationOf(other);
-    if (!at) continue;
-    const std::optional<JumpPlace> from = Here();
-    if (!ShowOffset(at->path, at->offset)) return false;
-    MovedFrom(from);
-    return true;
+  if (!half.location) {
+    Tell(QString("\"%1\" has no other half%2")
+             .arg(QString::fromStdString(half.routine), NotFoundWhy()));
+    return false;
   }
-  const std::string_view name = symbols->Name(symbols->symbols[*routine]);
-  Tell(QString("\"%1\" has no other half%2")
-           .arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())), NotFoundWhy()));
-  return false;
+  const std::optional<JumpPlace> from = Here();
+  if (!ShowOffset(half.location->path, half.location->offset)) return false;
+  MovedFrom(from);
+  return true;
 }
 
 bool EditorJumps::ShowOffset(const std::string& file, long offset) {
@@ -348,14 +325,9 @@ bool EditorJumps::CompleteIdentifier() {
   SourceEditor* editor = PrepareRequest();
   if (!editor) return false;
   const auto offset = static_cast<std::uint32_t>(CurrentOffset(*editor));
-  const std::vector<symbols::Completion> completions =
-      index_.Resolver().Completions(editor->FileName(), offset);
   QStringList names;
-  std::set<QString> seen;  // overloads give one name
-  for (const symbols::Completion& completion : completions) {
-    const QString name = QString::fromStdString(completion.name);
-    if (seen.insert(name.toLower()).second) names.push_back(name);
-  }
+  for (const std::string& name : CompletionsAt(index_, editor->FileName(), offset))
+    names.push_back(QString::fromStdString(name));
   if (names.isEmpty()) {
     Tell(QString("Nothing completes this%1").arg(NotFoundWhy()));
     return false;

@@ -1,9 +1,11 @@
 // What the host indexes, from its project, its open files and its registry keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/HostIndex.h"
+#include "host/IndexQueries.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 
@@ -70,6 +72,54 @@ TEST(HostIndexTest, anOpenFilesTextWinsOverTheDisksUntilItIsForgotten) {
   index.KeepOpenTexts({});
   EXPECT_EQ(names(), (std::vector<std::string>{"A", "OnDisk"}));
   EXPECT_EQ(index.UnitFiles("a"), (std::vector<std::string>{path}));
+}
+
+TEST(IndexQueriesTest, declarationsOtherHalvesAndCompletionsAtAPlace) {
+  support::TempDir dir;
+  const std::string text =
+      "unit U;\ninterface\nprocedure A;\nfunction B(X: Integer): Integer;\nimplementation\n"
+      "procedure A;\n  procedure Inner;\n  begin\n  end;\nbegin\n  Inner;\n  In\nend;\n"
+      "function B(X: Integer): Integer;\nbegin\n  Result := X;\nend;\nend.\n";
+  const std::string path = dir / "U.pas";
+  support::WriteFile(path, text);
+  HostIndex index;
+  index.SetRoots(HostIndexRoots("", {path}, std::nullopt, std::nullopt));
+  index.WaitUntilBuilt();
+  auto at = [&text](const char* what, std::size_t skip = 0) {
+    return static_cast<std::uint32_t>(text.find(what) + skip);
+  };
+  auto line = [&text](std::uint32_t offset) {
+    return 1 + std::count(text.begin(), text.begin() + offset, '\n');
+  };
+
+  // Just after a name counts as on it, as the cursor stands after typing it.
+  const auto inner = DeclarationAt(index, path, at("  Inner;\n  In", 7));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(line(inner->offset), 7);
+  EXPECT_FALSE(DeclarationAt(index, path, at("implementation")));
+
+  const struct {
+    const char* what;
+    std::uint32_t offset;
+    std::string routine;
+    int line;  // of the other half's name; 0 for none
+  } cases[] = {
+      {"interface declaration", at("procedure A;"), "A", 6},
+      {"body, before its own routines", at("procedure A;\n  procedure"), "A", 3},
+      {"body's statements", at("  Inner;\n  In"), "A", 3},
+      {"function body", at("Result"), "B", 4},
+      {"a routine of a body has no other half", at("  begin\n  end;"), "Inner", 0},
+      {"outside routines", at("implementation"), "", 0},
+  };
+  for (const auto& c : cases) {
+    const OtherHalf half = OtherHalfAt(index, path, c.offset);
+    EXPECT_EQ(half.routine, c.routine) << c.what;
+    EXPECT_EQ(half.location ? line(half.location->offset) : 0, c.line) << c.what;
+  }
+
+  const std::vector<std::string> names = CompletionsAt(index, path, at("  In\nend", 4));
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "Inner");
 }
 
 }  // namespace
