@@ -3,6 +3,7 @@
 // editor has repainted at the routine's line.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -267,8 +268,13 @@ void FindDeclarationToPaint(benchmark::State& state, bool open) {
     state.SkipWithError("the host did not start with inifiles.pp");
   } else {
     EditorJumps& jumps = window->Jumps();
+    QElapsedTimer building;
+    building.start();
     jumps.UpdateIndexRoots();
     jumps.Index().WaitUntilBuilt();
+    state.counters["build_s"] = static_cast<double>(building.elapsed()) / 1000;
+    // As a moment after opening the file: the units it uses are read by then.
+    jumps.Index().WaitUntilPrefetched();
     const int line = 994;  // slLines := TStringList.Create;
     const int column = static_cast<int>(unit->text(line - 1).indexOf("TStringList")) + 2;
     std::string target;
@@ -297,10 +303,16 @@ void FindDeclarationToPaint(benchmark::State& state, bool open) {
       }
       target = jumps.Here()->file;
       targetLine = jumps.Here()->line;
+      // The first press builds what the resolver keeps of the units it meets; the others find it.
+      if (!state.counters.count("first_ms"))
+        state.counters["first_ms"] = static_cast<double>(elapsedNs) / 1e6;
       state.SetIterationTime(static_cast<double>(elapsedNs) / 1e9);
     }
     state.SetLabel(fs::path(target).filename().string() + ":" + std::to_string(targetLine));
     state.counters["indexed"] = static_cast<double>(jumps.Index().Progress().total);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
   }
   window.reset();
   veltrane::ResetRegistryStores();

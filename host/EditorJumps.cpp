@@ -145,9 +145,15 @@ void EditorJumps::Detach(SourceEditor* editor) {
 void EditorJumps::UpdateIndexRoots() {
   rootsPending_ = false;
   std::vector<std::string> files;
-  for (const SourceEditor* editor : window_.Editors()) files.push_back(editor->FileName());
+  for (SourceEditor* editor : window_.Editors()) {
+    files.push_back(editor->FileName());
+    // What is read ahead is what a request reads: the editor's text.
+    index_.SetOpenText(editor->FileName(), editor->ChangeCount(),
+                       [editor] { return editor->Bytes(); });
+  }
   const HostKeys keys = ReadHostKeys();
   index_.SetRoots(HostIndexRoots(window_.ProjectName(), files, keys.searchPath, keys.rootDir));
+  for (const std::string& file : files) index_.Prefetch(file);
 }
 
 std::optional<JumpPlace> EditorJumps::Here() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -70,7 +71,75 @@ symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
 
 HostIndex::HostIndex() : resolver_(std::make_unique<symbols::ScopeResolver>(*this)) {}
 
-HostIndex::~HostIndex() = default;
+HostIndex::~HostIndex() {
+  {
+    std::lock_guard lock(prefetchMutex_);
+    stopping_ = true;
+  }
+  prefetchChanged_.notify_all();
+  if (prefetcher_.joinable()) prefetcher_.join();
+}
+
+void HostIndex::Prefetch(const std::string& path) {
+  {
+    std::lock_guard lock(prefetchMutex_);
+    if (std::find(prefetchQueue_.begin(), prefetchQueue_.end(), path) == prefetchQueue_.end())
+      prefetchQueue_.push_back(path);
+    if (!prefetcher_.joinable()) {
+      try {
+        prefetcher_ = std::thread([this] { PrefetchLoop(); });
+      } catch (const std::system_error&) {
+        prefetchQueue_.clear();  // no thread to be had: the first jump reads them instead
+        return;
+      }
+    }
+  }
+  prefetchChanged_.notify_all();
+}
+
+void HostIndex::WaitUntilPrefetched() {
+  std::unique_lock lock(prefetchMutex_);
+  prefetchChanged_.wait(lock, [this] { return prefetchQueue_.empty() && !prefetching_; });
+}
+
+void HostIndex::PrefetchLoop() {
+  for (;;) {
+    std::string path;
+    {
+      std::unique_lock lock(prefetchMutex_);
+      prefetching_ = false;
+      prefetchChanged_.notify_all();
+      prefetchChanged_.wait(lock, [this] { return stopping_ || !prefetchQueue_.empty(); });
+      if (stopping_) return;
+      path = std::move(prefetchQueue_.front());
+      prefetchQueue_.pop_front();
+      prefetching_ = true;
+    }
+    // The units are found by name in the whole index; a window that closes meanwhile does not
+    // wait for the build.
+    {
+      std::unique_lock lock(prefetchMutex_);
+      while (!stopping_ && !index_.Built())
+        prefetchChanged_.wait_for(lock, std::chrono::milliseconds(50));
+      if (stopping_) return;
+    }
+    const std::shared_ptr<const symbols::FileSymbols> symbols = SymbolsOf(path);
+    if (!symbols) continue;
+    (void)resolver_->Get({path, 0});
+    // Every unit sees System, and ObjPas in the modes that load it, without naming them.
+    std::vector<std::string> units = {"System", "ObjPas"};
+    for (const symbols::UsedUnit& used : symbols->uses)
+      units.emplace_back(symbols->Text(used.name));
+    for (const std::string& unit : units) {
+      {
+        std::lock_guard lock(prefetchMutex_);
+        if (stopping_) return;
+      }
+      const std::vector<std::string> files = UnitFiles(unit);
+      if (!files.empty()) (void)resolver_->Get({files.front(), 0});
+    }
+  }
+}
 
 bool HostIndex::SetRoots(symbols::IndexRoots roots) {
   if (started_ && SameRoots(roots, roots_)) return false;

@@ -3,13 +3,16 @@
 // the libraries the host knows, with the scope rules that find what a name denotes. The text of
 // an open file is the editor's, unsaved changes and all; every other file's is the disk's.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "symbols/FileStamp.h"
@@ -53,6 +56,12 @@ class HostIndex final : public symbols::UnitSource {
 
   symbols::ScopeResolver& Resolver() { return *resolver_; }
 
+  // Reads, on a thread of its own, the declarations of the file and of the units it uses, so
+  // that the first jump from it finds them read (the units FPC's Classes uses take some 50 ms).
+  void Prefetch(const std::string& path);
+  // Returns once no prefetch waits or runs.
+  void WaitUntilPrefetched();
+
   std::vector<std::string> UnitFiles(std::string_view unitName) override;
   std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
   std::shared_ptr<const std::string> TextOf(const std::string& path) override;
@@ -69,6 +78,8 @@ class HostIndex final : public symbols::UnitSource {
     std::shared_ptr<const std::string> text;
   };
 
+  void PrefetchLoop();
+
   symbols::SymbolIndex index_;
   symbols::IndexRoots roots_;
   bool started_ = false;
@@ -80,6 +91,13 @@ class HostIndex final : public symbols::UnitSource {
   std::map<std::string, std::shared_ptr<const symbols::FileSymbols>> scanned_;
   std::map<std::string, DiskText> disk_;
   std::optional<std::vector<std::string>> unitNames_;
+
+  std::mutex prefetchMutex_;
+  std::condition_variable prefetchChanged_;
+  std::deque<std::string> prefetchQueue_;
+  bool prefetching_ = false;
+  bool stopping_ = false;
+  std::thread prefetcher_;
 };
 
 }  // namespace veltrane::hosteditor
