@@ -171,7 +171,7 @@ void Server::HandleBatch(std::vector<std::string> bodies) {
   for (std::string& body : bodies) {
     {
       // Parsing holds the body and its text about twice over: a large one takes its turn.
-      const OutlineTurns::Turn turn = turns_.Take(body.size());
+      const LargeTextTurns::Turn turn = turns_.Take(body.size());
       messages.push_back(json::parse(body, nullptr, false));
     }
     std::string().swap(body);  // a large text is not held twice
@@ -521,7 +521,7 @@ Server::Work Server::DocumentSymbol(const json& params, std::string* err) {
     const std::size_t limit = settings_.maxDocumentSymbols;
     std::size_t total = 0;
     if (settings_.documentSymbols == DocumentSymbolTree::kDeclarations) {
-      const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+      const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text, turns_, cancel);
       if (!declarations) {
         Log(kLogError, "cannot read " + declarations.error().message);
         out->append("[]");
@@ -554,7 +554,7 @@ Server::Work Server::FoldingRange(const json& params, std::string* err) {
   if (!DocumentOf(params, &key, err)) return {};
   return [this, key, text = OpenText(key)](const Cancellation& cancel, std::string* out,
                                            std::string*) {
-    const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+    const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text, turns_, cancel);
     if (!declarations) {
       Log(kLogError, "cannot read " + declarations.error().message);
       out->append("[]");
@@ -648,7 +648,7 @@ void Server::GiveBuffer(const std::string& key, bool changed) {
   const bool covered = indexStarted_ && IsFileKey(key) && CoveredByRoots(roots_, key);
   const bool given = indexBuffers_.count(key) != 0;
   if (covered && (changed || !given)) {
-    index_.SetBuffer(key, *buffers_.at(key));
+    index_.SetBuffer(key, buffers_.at(key));
     indexBuffers_.insert(key);
   } else if (!covered && given) {
     index_.ForgetBuffer(key);

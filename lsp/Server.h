@@ -23,10 +23,10 @@
 
 #include "lsp/Cancellation.h"
 #include "lsp/IndexProgress.h"
-#include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
 #include "lsp/ServerSettings.h"
 #include "lsp/WorkspaceSymbols.h"
+#include "platform/LargeTextTurns.h"
 #include "platform/Parallel.h"
 #include "symbols/SymbolIndex.h"
 
@@ -160,9 +160,9 @@ class Server final {
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 
-  symbols::SymbolIndex index_;
+  LargeTextTurns turns_;  // before the index that scans in them
+  symbols::SymbolIndex index_{&turns_};
   std::unique_ptr<IndexProgress> progress_;  // after the index it watches
-  OutlineTurns turns_;
 
   struct Running {
     std::string id;  // as JSON text, so that 1 and "1" stay apart
