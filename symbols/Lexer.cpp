@@ -303,6 +303,11 @@ Directive ReadDirective(std::string_view text) {
     }
     directive.kind = DirectiveKind::kInclude;
     directive.argument = TrimBlanks(file);
+  } else if (is({"mode"}) && !rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && IsNameChar(rest[end])) ++end;
+    directive.kind = DirectiveKind::kMode;
+    directive.argument = rest.substr(0, end);
   }
   return directive;
 }

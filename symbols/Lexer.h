@@ -80,11 +80,12 @@ enum class DirectiveKind : std::uint8_t {
   kIf,       // {$IFDEF}, {$IFNDEF}, {$IF}, {$IFOPT}
   kElse,     // {$ELSE}, {$ELSEIF}
   kEndIf,    // {$ENDIF}, {$IFEND}
+  kMode,     // {$MODE name}: which language the compiler reads, and which units it loads
 };
 
 struct Directive {
   DirectiveKind kind = DirectiveKind::kOther;
-  std::string_view argument;  // an include's file name, quotes removed; else empty
+  std::string_view argument;  // an include's file name, quotes removed; a mode's name; else empty
 };
 
 // Reads the text of a kDirective token, "{$" or "(*$" included.

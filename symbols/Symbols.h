@@ -83,6 +83,7 @@ enum SymbolFlag : std::uint8_t {
   kClassMember = 2,      // class var, class method, class property, static
   kHasGenerics = 4,      // has type parameters of its own
   kIncomplete = 8,       // the text ended, or could not be read, before the declaration did
+  kDefaultProperty = 16,  // the array property "[i]" on an object of the class stands for
 };
 
 // A text in the file's pool.
@@ -141,7 +142,8 @@ struct SourceFile {
   std::int32_t includedFrom = -1;   // the file holding the directive
   std::uint32_t includeOffset = 0;  // of the directive in that file
   IncludeStatus status = IncludeStatus::kScanned;
-  LineTable lines;  // of a file that was read
+  LineTable lines;   // of a file that was read
+  std::string mode;  // the name of its first {$MODE} directive as written; empty without one
 };
 
 struct FileSymbols {

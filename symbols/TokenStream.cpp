@@ -62,6 +62,9 @@ void TokenStream::Pull() {
           case DirectiveKind::kEndIf:
             Push({token, Marker::kEndIf});
             return;
+          case DirectiveKind::kMode:
+            if (files_[top.file].mode.empty()) files_[top.file].mode = directive.argument;
+            continue;
           case DirectiveKind::kOther:
             continue;
         }

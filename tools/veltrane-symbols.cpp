@@ -208,6 +208,7 @@ std::string JsonOf(const FileSymbols& file, std::span<const std::string_view> te
     if (s.Has(kClassMember)) flags.push_back("class");
     if (s.Has(kHasGenerics)) flags.push_back("generic");
     if (s.Has(kIncomplete)) flags.push_back("incomplete");
+    if (s.Has(kDefaultProperty)) flags.push_back("default");
     if (!flags.empty()) entry["flags"] = std::move(flags);
     symbols.push_back(std::move(entry));
   }

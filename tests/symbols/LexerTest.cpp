@@ -101,7 +101,7 @@ TEST(Lexer, wordsAndSymbols_carryWhichOne) {
   EXPECT_EQ(WordText(WordOf("IMPLEMENTATION")), "implementation");
 }
 
-TEST(Lexer, directives_readForIncludesAndConditions) {
+TEST(Lexer, directives_readForIncludesConditionsAndModes) {
   struct Case {
     const char* text;
     DirectiveKind kind;
@@ -125,7 +125,9 @@ TEST(Lexer, directives_readForIncludesAndConditions) {
       {"{$ENDIF X}", DirectiveKind::kEndIf, ""},
       {"{$IFEND}", DirectiveKind::kEndIf, ""},
       {"{$ENDC}", DirectiveKind::kEndIf, ""},
-      {"{$mode delphi}", DirectiveKind::kOther, ""},
+      {"{$mode delphi}", DirectiveKind::kMode, "delphi"},
+      {"{$MODE ObjFPC }", DirectiveKind::kMode, "ObjFPC"},
+      {"{$modeswitch advancedrecords}", DirectiveKind::kOther, ""},
       {"{$INLINE ON}", DirectiveKind::kOther, ""},
   };
   for (const Case& c : cases) {

@@ -978,6 +978,34 @@ TEST(ScanDeclarations, includes_followedWithPositionsInTheIncludedFile) {
   EXPECT_EQ(at.column, 14u);
 }
 
+// The mode decides which units the compiler loads besides System: each file keeps its first.
+TEST(ScanDeclarations, modeDirectives_theFirstOfEachFileIsKept) {
+  TableIncludes includes(TableIncludes::Files{{"defs.inc", "{$MODE Delphi}"}, {"plain.inc", ""}});
+  const FileSymbols file = ScanDeclarations(
+      "unit u; {$i plain.inc} {$mode objfpc}{$H+} interface {$i defs.inc} {$mode tp} "
+      "implementation end.",
+      "u.pas", &includes);
+  ASSERT_EQ(file.files.size(), 3u);
+  EXPECT_EQ(file.files[0].mode, "objfpc");
+  EXPECT_EQ(file.files[1].mode, "");
+  EXPECT_EQ(file.files[2].mode, "Delphi");
+  EXPECT_EQ(ScanDeclarations("unit u; interface implementation end.", "u.pas").files[0].mode, "");
+}
+
+TEST(ScanDeclarations, defaultArrayProperty_isMarked) {
+  const FileSymbols file = ScanDeclarations(
+      "unit u; interface type T = class\n"
+      "  property Items[I: Integer]: TObject read GetItem; default;\n"
+      "  property Names[I: Integer]: string read GetName; deprecated;\n"
+      "  property Count: Integer read FCount default 0;\n"
+      "end; implementation end.",
+      "u.pas");
+  std::string marked;
+  for (const Symbol& s : file.symbols)
+    if (s.kind == SymbolKind::kProperty && s.Has(kDefaultProperty)) marked += file.Name(s);
+  EXPECT_EQ(marked, "Items");
+}
+
 TEST(ScanDeclarations, includes_missingCyclicAndTooDeep_areRecordedAndNotFollowed) {
   std::map<std::string, std::string, std::less<>> table{
       {"self.inc", "{$I self.inc} var S: Integer;"}};
