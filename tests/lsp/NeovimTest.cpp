@@ -114,12 +114,20 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   ASSERT_NE(at, std::string::npos);
   const std::size_t lineStart = text.rfind('\n', at) + 1;
   const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  // A name declared in the used unit: the type of a field.
+  const std::size_t name = text.find("TJSONData;");
+  ASSERT_NE(name, std::string::npos);
+  const std::size_t nameLineStart = text.rfind('\n', name) + 1;
+  const auto nameLine =
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(name), '\n');
 
   const std::string out = tmp / "answers.json";
   const std::string command =
       "cd '" + tmp.path().string() + "' && VELTRANE_LSP=" + VELTRANE_LSP_TOOL + " LSP_ROOT='" +
       root + "' LSP_FILE='" + file + "' LSP_QUERY=TJSONParser LSP_LINE=" + std::to_string(line) +
-      " LSP_CHARACTER=" + std::to_string(at - lineStart + 2) + " LSP_OUT='" + out +
+      " LSP_CHARACTER=" + std::to_string(at - lineStart + 2) +
+      " LSP_NAME_LINE=" + std::to_string(nameLine) +
+      " LSP_NAME_CHARACTER=" + std::to_string(name - nameLineStart + 3) + " LSP_OUT='" + out +
       "' timeout 180 nvim --headless --clean -n -u NONE -i NONE -c 'luafile " +
       VELTRANE_NVIM_CLIENT + "' >" + (tmp / "nvim.log") + " 2>&1";
   ASSERT_EQ(Shell(command), 0) << support::ReadFile(tmp / "nvim.log");
@@ -151,6 +159,17 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   // The used unit's file, at its name.
   EXPECT_EQ(TextAt(root + "/fpjson.pp", answers["definition"]["result"]["range"]), "fpjson");
   EXPECT_EQ(answers["definition"]["result"]["uri"], lsp::PathToFileUri(root + "/fpjson.pp"));
+
+  // The class in that unit, at its name, by the scope rules.
+  const json& declared = answers["nameDefinition"]["result"];
+  EXPECT_EQ(declared["uri"], lsp::PathToFileUri(root + "/fpjson.pp")) << declared.dump();
+  EXPECT_EQ(TextAt(root + "/fpjson.pp", declared["range"]), "TJSONData");
+  const std::string fpjson = support::ReadFile(root + "/fpjson.pp");
+  std::istringstream lines(fpjson);
+  std::string declaredLine;
+  for (int k = 0; k <= declared["range"]["start"]["line"].get<int>(); ++k)
+    std::getline(lines, declaredLine);
+  EXPECT_NE(declaredLine.find("= class("), std::string::npos) << declaredLine;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
--- Neovim's own LSP client asks veltrane-lsp for the symbols of a file, a workspace symbol and a
--- definition, and writes the answers to a JSON file. Everything comes from the environment:
--- VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_QUERY, LSP_LINE, LSP_CHARACTER and LSP_OUT.
+-- Neovim's own LSP client asks veltrane-lsp for the symbols of a file, a workspace symbol, the
+-- definition of a used unit and that of a name declared in another file, and writes the answers
+-- to a JSON file. Everything comes from the environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE,
+-- LSP_QUERY, LSP_LINE, LSP_CHARACTER, LSP_NAME_LINE, LSP_NAME_CHARACTER and LSP_OUT.
 local env = vim.env
 local indexed = false
 local client_id = vim.lsp.start_client({
@@ -38,6 +39,10 @@ out.workspace = ask('workspace/symbol', { query = env.LSP_QUERY })
 out.definition = ask('textDocument/definition', {
   textDocument = document,
   position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
+})
+out.nameDefinition = ask('textDocument/definition', {
+  textDocument = document,
+  position = { line = tonumber(env.LSP_NAME_LINE), character = tonumber(env.LSP_NAME_CHARACTER) },
 })
 vim.fn.writefile({ vim.fn.json_encode(out) }, env.LSP_OUT)
 client.stop()
