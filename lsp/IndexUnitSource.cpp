@@ -13,8 +13,11 @@ namespace veltrane::lsp {
 
 namespace {
 
-// The units whose includes are looked through for an include's unit: those near it are the
-// ones that include it, and a tree's thousands are not scanned for one request.
+// An include's unit is asked of the index by a few of the names the include declares.
+constexpr std::size_t kIncluderNames = 3;
+constexpr std::size_t kIncluderHits = 64;
+// Else the units whose includes are looked through: those near it are the ones that include it,
+// and a tree's thousands are not scanned for one request.
 constexpr std::size_t kIncluderCandidates = 256;
 
 bool IsUnitFileName(std::string_view name, std::string_view* stem) {
@@ -212,6 +215,30 @@ std::string IndexUnitSource::IncluderOf(const std::string& includePath) {
     if (const auto it = includers_.find(key); it != includers_.end()) return it->second;
   }
   const Epochs then = Now();
+  std::string includer = IncluderFound(key);
+  if (includer.empty()) includer = IncluderNearby(key);
+  std::lock_guard lock(mutex_);
+  if (StillNow(then)) includers_.emplace(key, includer);
+  return includer;
+}
+
+std::string IndexUnitSource::IncluderFound(const std::string& key) {
+  // The index finds what the include declares, and says which unit it was read for.
+  const std::shared_ptr<const std::string> text = TextOf(key);
+  if (!text) return {};
+  const symbols::FileSymbols own = symbols::ScanDeclarations(*text, key, nullptr);
+  std::size_t asked = 0;
+  for (const symbols::Symbol& symbol : own.symbols) {
+    if (asked >= kIncluderNames) break;
+    if (symbol.kind == symbols::SymbolKind::kParameter || symbol.parent >= 0) continue;
+    ++asked;
+    for (const symbols::DeclarationHit& hit : index_.Find(own.Name(symbol), kIncluderHits))
+      if (hit.file == key) return hit.unitPath;
+  }
+  return {};
+}
+
+std::string IndexUnitSource::IncluderNearby(const std::string& key) {
   // The units beside the include first, then those below its directory's parent.
   const std::string directory = ExtractFilePath(key);
   const std::string parent = ExtractFilePath(directory.substr(0, directory.size() - 1));
@@ -224,20 +251,16 @@ std::string IndexUnitSource::IncluderOf(const std::string& includePath) {
     if (!parent.empty() && file.starts_with(parent) && ExtractFilePath(file) != directory)
       candidates.push_back(&file);
   }
-  std::string includer;
   for (const std::string* file : candidates) {
     const auto symbols = SymbolsOf(*file);
     if (!symbols) continue;
-    for (std::size_t f = 1; f < symbols->files.size() && includer.empty(); ++f) {
+    for (std::size_t f = 1; f < symbols->files.size(); ++f) {
       if (symbols->files[f].status == symbols::IncludeStatus::kScanned &&
           symbols->files[f].path == key)
-        includer = *file;
+        return *file;
     }
-    if (!includer.empty()) break;
   }
-  std::lock_guard lock(mutex_);
-  if (StillNow(then)) includers_.emplace(key, includer);
-  return includer;
+  return {};
 }
 
 }  // namespace veltrane::lsp

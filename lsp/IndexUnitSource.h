@@ -63,6 +63,8 @@ class IndexUnitSource final : public symbols::UnitSource {
   std::shared_ptr<const Listing> ListingNow();
   std::shared_ptr<const std::string> DiskText(const std::string& path);
   std::shared_ptr<const symbols::FileSymbols> ScannedOnItsOwn(const std::string& path);
+  std::string IncluderFound(const std::string& key);
+  std::string IncluderNearby(const std::string& key);
 
   const symbols::SymbolIndex& index_;
   const std::size_t textBudget_;

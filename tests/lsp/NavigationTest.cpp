@@ -46,6 +46,7 @@ constexpr const char* kShapes =
     "    property Origin: TPoint2 read FOrigin;\n"
     "  end;\n"
     "implementation\n"
+    "{$I shapes.inc}\n"
     "procedure TShape.Move(DX, DY: Integer);\n"
     "var\n"
     "  Step: Integer;\n"
@@ -56,6 +57,12 @@ constexpr const char* kShapes =
     "  Move(Step, Origin.X);\n"
     "end;\n"
     "end.\n";
+
+constexpr const char* kShapesInc =
+    "function Doubled(const P: TPoint2): TPoint2;\n"
+    "begin\n"
+    "  Result := Translate(P, P.X, P.Y);\n"
+    "end;\n";
 
 constexpr const char* kApp =
     "program App;\n"
@@ -78,7 +85,10 @@ struct Place {
 class NavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    texts_ = {{"geometry.pas", kGeometry}, {"shapes.pas", kShapes}, {"app.lpr", kApp}};
+    texts_ = {{"geometry.pas", kGeometry},
+              {"shapes.pas", kShapes},
+              {"shapes.inc", kShapesInc},
+              {"app.lpr", kApp}};
     for (const auto& [name, text] : texts_) support::WriteFile(tmp_ / ("ws/" + name), text);
     session_.Start(tmp_ / "ws");
   }
