@@ -1,10 +1,11 @@
 #include "lsp/DeclarationSymbols.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
 #include "lsp/TextPositions.h"
+#include "platform/Parallel.h"
 
 namespace veltrane::lsp {
 
@@ -102,17 +103,23 @@ NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, st
 
 void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,
                              const Cancellation& cancel, std::string& out) {
-  std::map<std::string_view, FileText> texts;
+  // Reading the files is most of the work: each is read once, on all cores.
+  std::unordered_map<std::string_view, std::size_t> fileIndex;
+  std::vector<const std::string*> paths;
+  for (const symbols::DeclarationHit& hit : hits) {
+    if (fileIndex.try_emplace(hit.file, paths.size()).second) paths.push_back(&hit.file);
+  }
+  std::vector<FileText> texts(paths.size());
+  ParallelFor(paths.size(), CoreCount(), [&](std::size_t k) {
+    if (cancel.Cancelled()) return;
+    texts[k].text = textOf(*paths[k]);
+    if (texts[k].text) texts[k].lines = symbols::LineTable(*texts[k].text);
+  });
   out += '[';
   bool first = true;
   for (const symbols::DeclarationHit& hit : hits) {
     if (cancel.Cancelled()) break;
-    auto [it, added] = texts.try_emplace(hit.file);
-    if (added) {
-      it->second.text = textOf(hit.file);
-      if (it->second.text) it->second.lines = symbols::LineTable(*it->second.text);
-    }
-    const FileText& file = it->second;
+    const FileText& file = texts[fileIndex.at(hit.file)];
     const NameRange range = RangeOfName(
         file.text ? std::string_view(*file.text) : std::string_view(), file.lines,
         static_cast<std::uint32_t>(hit.line), static_cast<std::uint32_t>(hit.column), hit.name);

@@ -33,7 +33,8 @@ NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, st
                       std::uint32_t column, std::string_view name);
 
 // Appends the hits as a JSON array of SymbolInformation, the enclosing declaration as container;
-// each file's text is read once. A cancellation ends the array early.
+// each file's text is read once, textOf called from several threads at a time. A cancellation
+// ends the array early.
 void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,
                              const Cancellation& cancel, std::string& out);
 

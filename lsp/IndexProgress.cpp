@@ -36,6 +36,11 @@ void IndexProgress::Refused() {
   refused_ = true;
 }
 
+void IndexProgress::Quiet() {
+  std::lock_guard lock(mutex_);
+  quiet_ = true;
+}
+
 void IndexProgress::Wait() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ended_; });
@@ -44,7 +49,7 @@ void IndexProgress::Wait() {
 void IndexProgress::Progress(json value) {
   {
     std::lock_guard lock(mutex_);
-    if (token_.empty() || refused_) return;
+    if (token_.empty() || refused_ || quiet_) return;
   }
   send_({{"jsonrpc", "2.0"},
          {"method", "$/progress"},
@@ -52,6 +57,10 @@ void IndexProgress::Progress(json value) {
 }
 
 void IndexProgress::Log(int type, const std::string& text) {
+  {
+    std::lock_guard lock(mutex_);
+    if (quiet_) return;
+  }
   send_({{"jsonrpc", "2.0"},
          {"method", "window/logMessage"},
          {"params", {{"type", type}, {"message", text}}}});

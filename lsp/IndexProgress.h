@@ -39,6 +39,8 @@ class IndexProgress final {
 
   // The client refused to create the token: no more progress on it.
   void Refused();
+  // Nothing more is sent at all: the client is going away.
+  void Quiet();
   // Returns once the end has been sent.
   void Wait();
 
@@ -54,6 +56,7 @@ class IndexProgress final {
   std::condition_variable changed_;
   bool stop_ = false;
   bool refused_ = false;
+  bool quiet_ = false;
   bool ended_ = false;
   std::thread thread_;  // last: started once the rest is set
 };

@@ -126,6 +126,7 @@ Server::Server(Sender send, unsigned workers, RequestStarted started)
 Server::~Server() {
   // After shutdown the client waits for its answers; otherwise nobody does.
   if (!shutDown_) CancelAll();
+  if (progress_) progress_->Quiet();  // nobody listens any more
   pool_.reset();
   progress_.reset();
 }
@@ -386,6 +387,7 @@ void Server::CancelAll() {
 
 void Server::Shutdown(const json& id) {
   shutDown_ = true;
+  if (progress_) progress_->Quiet();  // the client asks for its answers, not for news
   // Answered after every request before it, so that the client has all its answers first.
   std::lock_guard lock(runningMutex_);
   if (running_.empty()) {
@@ -493,12 +495,13 @@ void Server::BuildIndex(bool refresh) {
   // The watch of a build that is stopped says so before the next one begins.
   progress_.reset();
   std::vector<std::string> warnings;
-  symbols::IndexRoots roots = ServerIndexRoots(folders_, settings_, &warnings);
-  units_.SetRoots(roots);
-  index_.SetRoots(std::move(roots));
+  roots_ = ServerIndexRoots(folders_, settings_, &warnings);
+  index_.SetRoots(roots_);
+  units_.SetRoots(roots_);
   if (!refresh) {
     for (const std::string& warning : warnings) Log(kLogWarning, warning);  // said once
   }
+  for (const auto& [key, text] : buffers_) GiveBuffer(key, false);
   try {
     refresh ? index_.Refresh() : index_.StartBuild();
     units_.IndexStarted();
@@ -624,19 +627,16 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     std::string inFile;
     if (IsFileKey(key)) {
       directory = ExtractFilePath(key);
-      std::shared_ptr<const symbols::FileSymbols> document = index_.SymbolsOf(key);
-      if (!document) {
-        if (auto own = textOf(key))
-          document = std::make_shared<symbols::FileSymbols>(symbols::ScanDeclarations(*own, key));
-      }
-      if (document) inFile = InFileOf(*document, unit);
+      // The uses clauses stand in the document itself; its includes are not followed.
+      if (const auto own = textOf(key))
+        inFile = InFileOf(symbols::ScanDeclarations(*own, key), unit);
     }
     const std::string file = LocateUnit(index_, unit, inFile, directory);
     if (file.empty() || cancel.Cancelled()) {
       out->append("null");
       return true;
     }
-    const NameRange range = UnitNameRange(index_, file, textOf);
+    const NameRange range = UnitNameRange(file, textOf);
     out->append(R"({"uri":)");
     AppendJsonString(PathToFileUri(file), *out);
     out->append(R"(,"range":)");
@@ -735,8 +735,20 @@ void Server::Store(const std::string& key, std::string&& text) {
   DecodeSourceText(text);
   auto stored = std::make_shared<const std::string>(std::move(text));
   buffers_.insert_or_assign(key, stored);
-  if (IsFileKey(key)) index_.SetBuffer(key, *stored);
+  GiveBuffer(key, true);
   units_.SetBuffer(key, std::move(stored));
+}
+
+void Server::GiveBuffer(const std::string& key, bool changed) {
+  const bool covered = indexStarted_ && IsFileKey(key) && CoveredByRoots(roots_, key);
+  const bool given = indexBuffers_.count(key) != 0;
+  if (covered && (changed || !given)) {
+    index_.SetBuffer(key, *buffers_.at(key));
+    indexBuffers_.insert(key);
+  } else if (!covered && given) {
+    index_.ForgetBuffer(key);
+    indexBuffers_.erase(key);
+  }
 }
 
 void Server::DidOpen(json& params) {
@@ -778,7 +790,7 @@ void Server::DidClose(const json& params) {
   std::string err;
   if (!DocumentOf(params, &key, &err)) return;
   if (!buffers_.erase(key)) return;
-  if (IsFileKey(key)) index_.ForgetBuffer(key);
+  if (indexBuffers_.erase(key)) index_.ForgetBuffer(key);
   units_.ForgetBuffer(key);
 }
 
@@ -800,8 +812,11 @@ void Server::DidChangeWatchedFiles(const json& params) {
     const std::string* uri = StringMember(change, "uri");
     std::string path;
     if (!uri || !FileUriToPath(*uri, &path)) continue;
+    // A directory that came or went is told by its own name alone.
     const std::string name = ExtractFileName(path);
-    if (symbols::IsIndexedSourceName(name) || symbols::IsIncludeName(name)) refreshDue_ = true;
+    if (symbols::IsIndexedSourceName(name) || symbols::IsIncludeName(name) ||
+        name.find('.') == std::string::npos)
+      refreshDue_ = true;
   }
   RefreshIfDue();
 }

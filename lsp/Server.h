@@ -4,8 +4,9 @@
 //
 // The messages are read on one thread, which applies the notifications (the documents' opening,
 // changes and closing) in order. The requests that read, not change, run on threads of their
-// own, each over the documents and the index as they were when it was read, and are answered as
-// each is done: a long one holds up none of the others.
+// own, each over the documents as they were when it was read and the declaration index as it is
+// when it runs (during a build, what is indexed so far), and are answered as each is done: a long
+// one holds up none of the others. The index builds in the background from initialized on.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +139,9 @@ class Server final {
   [[nodiscard]] bool OutlineDocument(const std::string& key,
                                      std::shared_ptr<const std::string> text,
                                      const Cancellation& cancel, OutlinedText* out);
+  // The index gets the open document's text (again, when changed) when it could hold the file,
+  // and loses it when it no longer could.
+  void GiveBuffer(const std::string& key, bool changed);
   // The texts of files as the client sees them now, for a request's thread.
   TextOf TextsNow() const;
 
@@ -161,7 +166,9 @@ class Server final {
   std::uint64_t progressTokens_ = 0;
   std::string progressToken_;  // the last one asked for, also the id of that request
   ServerSettings settings_;
-  std::vector<std::string> folders_;  // the workspace folders as they are now
+  std::vector<std::string> folders_;                 // the workspace folders as they are now
+  symbols::IndexRoots roots_;                        // what the index was last given
+  std::set<std::string, std::less<>> indexBuffers_;  // the open documents the index has
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 

@@ -42,6 +42,24 @@ symbols::IndexRoots ServerIndexRoots(const std::vector<std::string>& folders,
   return roots;
 }
 
+bool CoveredByRoots(const symbols::IndexRoots& roots, std::string_view path) {
+  const std::string file = symbols::IndexPath(path);
+  const std::string directory = symbols::IndexPath(ExtractFilePath(file));
+  const auto same = [](const std::string& a, const std::string& b) {
+    return symbols::IndexPath(a) == b;
+  };
+  const auto contains = [&](const std::string& tree) {
+    const std::string root = symbols::IndexPath(tree);
+    return file.size() > root.size() && file.starts_with(root) &&
+           (file[root.size()] == '/' || root == "/");
+  };
+  return std::any_of(roots.files.begin(), roots.files.end(),
+                     [&](const std::string& f) { return same(f, file); }) ||
+         std::any_of(roots.dirs.begin(), roots.dirs.end(),
+                     [&](const std::string& d) { return same(d, directory); }) ||
+         std::any_of(roots.trees.begin(), roots.trees.end(), contains);
+}
+
 std::vector<std::string> ChangedFolders(std::vector<std::string> folders,
                                         const std::vector<std::string>& added,
                                         const std::vector<std::string>& removed) {

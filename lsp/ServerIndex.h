@@ -3,6 +3,7 @@
 // server's settings, in the order a used unit is looked for along them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lsp/ServerSettings.h"
@@ -17,6 +18,10 @@ namespace veltrane::lsp {
 symbols::IndexRoots ServerIndexRoots(const std::vector<std::string>& folders,
                                      const ServerSettings& settings,
                                      std::vector<std::string>* warnings);
+
+// Whether the index could hold the file: one of the files, in one of the directories or below
+// one of the trees. The editor's text of any other file would be kept for nothing.
+bool CoveredByRoots(const symbols::IndexRoots& roots, std::string_view path);
 
 // The folders with those added that are not there yet and the removed ones gone, in order.
 std::vector<std::string> ChangedFolders(std::vector<std::string> folders,

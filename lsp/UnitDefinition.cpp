@@ -98,19 +98,16 @@ std::string InFileOf(const symbols::FileSymbols& document, std::string_view unit
   return {};
 }
 
-NameRange UnitNameRange(const symbols::SymbolIndex& index, const std::string& file,
-                        const TextOf& textOf) {
+NameRange UnitNameRange(const std::string& file, const TextOf& textOf) {
   const std::shared_ptr<const std::string> text = textOf(file);
-  std::shared_ptr<const symbols::FileSymbols> symbols = index.SymbolsOf(file);
-  if (!symbols && text)
-    symbols = std::make_shared<const symbols::FileSymbols>(symbols::ScanDeclarations(*text, file));
-  if (!symbols || symbols->files.empty()) return {};
-  for (const symbols::Symbol& symbol : symbols->symbols) {
+  if (!text) return {};
+  // The name is in the file itself, never in an include: no include is followed.
+  const symbols::FileSymbols symbols = symbols::ScanDeclarations(*text, file);
+  for (const symbols::Symbol& symbol : symbols.symbols) {
     if (!symbols::IsModule(symbol.kind) || symbol.file != 0) continue;
-    const symbols::TextPosition at = symbols->files[0].lines.Position(symbol.nameOffset);
-    const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-    return RangeOfName(whole, text ? symbols::LineTable(whole) : symbols::LineTable(), at.line,
-                       at.column, symbols->Name(symbol));
+    const symbols::LineTable& lines = symbols.files[0].lines;
+    const symbols::TextPosition at = lines.Position(symbol.nameOffset);
+    return RangeOfName(*text, lines, at.line, at.column, symbols.Name(symbol));
   }
   return {};
 }

@@ -29,9 +29,8 @@ std::string LocateUnit(const symbols::SymbolIndex& index, std::string_view unitN
 // The file of "in 'file'" that the document's uses clauses give the unit; empty for none.
 std::string InFileOf(const symbols::FileSymbols& document, std::string_view unitName);
 
-// Where the name of the unit (program, package) that file declares stands, from the index or,
-// for a file it does not hold, from the file's text; the start of the file when neither knows.
-NameRange UnitNameRange(const symbols::SymbolIndex& index, const std::string& file,
-                        const TextOf& textOf);
+// Where the name of the unit (program, package) that file declares stands in its text; the
+// start of the file when it cannot be read or declares none.
+NameRange UnitNameRange(const std::string& file, const TextOf& textOf);
 
 }  // namespace veltrane::lsp

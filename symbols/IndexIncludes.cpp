@@ -88,6 +88,10 @@ std::optional<IncludedText> IndexIncludes::Take(const std::string& path) {
   std::optional<StampedText> text = texts_.Include(path);
   if (!text) return std::nullopt;
   read_.emplace_back(path, text->stamp);
+  if (text->inert && !whole_) {
+    static const auto kNothing = std::make_shared<const std::string>();
+    return IncludedText{path, kNothing};
+  }
   return IncludedText{path, std::move(text->text)};
 }
 

@@ -32,11 +32,13 @@ class IncludeCatalog final {
   std::unordered_map<std::string, std::vector<std::uint32_t>> byName_;
 };
 
-// One unit's resolver: it notes every include it gave, with its stamp.
+// One unit's resolver: it notes every include it gave, with its stamp. An inert include is
+// given as an empty text unless whole: the index needs nothing of it, and a unit of the run-time
+// library or of the JEDI headers would otherwise read the same configuration files again.
 class IndexIncludes final : public IncludeResolver {
  public:
-  IndexIncludes(const IncludeCatalog& catalog, IndexTexts& texts)
-      : catalog_(catalog), texts_(texts) {}
+  IndexIncludes(const IncludeCatalog& catalog, IndexTexts& texts, bool whole)
+      : catalog_(catalog), texts_(texts), whole_(whole) {}
 
   std::optional<IncludedText> Resolve(std::string_view name,
                                       std::string_view fromDirectory) override;
@@ -48,6 +50,7 @@ class IndexIncludes final : public IncludeResolver {
 
   const IncludeCatalog& catalog_;
   IndexTexts& texts_;
+  bool whole_;
   std::vector<std::pair<std::string, FileStamp>> read_;
 };
 

@@ -1,8 +1,35 @@
 #include "symbols/IndexTexts.h"
 
 #include "platform/SourceText.h"
+#include "symbols/Lexer.h"
 
 namespace veltrane::symbols {
+
+bool IsInertInclude(std::string_view text) {
+  Lexer lexer(text);
+  int open = 0;
+  for (Token token = lexer.Next(); token.kind != TokenKind::kEnd; token = lexer.Next()) {
+    if (token.flags & kUnterminated) return false;
+    if (token.kind == TokenKind::kComment) continue;
+    if (token.kind != TokenKind::kDirective) return false;
+    switch (ReadDirective(lexer.TextOf(token)).kind) {
+      case DirectiveKind::kInclude:
+        return false;
+      case DirectiveKind::kIf:
+        ++open;
+        break;
+      case DirectiveKind::kElse:
+        if (open == 0) return false;
+        break;
+      case DirectiveKind::kEndIf:
+        if (--open < 0) return false;
+        break;
+      case DirectiveKind::kOther:
+        break;
+    }
+  }
+  return open == 0;
+}
 
 FileStamp CurrentStamp(const std::string& path, const Buffers& buffers) {
   if (const auto it = buffers.find(path); it != buffers.end())
@@ -30,7 +57,10 @@ std::optional<StampedText> IndexTexts::Include(const std::string& path) {
   // Read outside the lock; two threads that read the same file at once keep the first text.
   Result<StampedText> read = Read(path);
   std::optional<StampedText> text;
-  if (read) text = std::move(*read);
+  if (read) {
+    text = std::move(*read);
+    text->inert = IsInertInclude(*text->text);
+  }
   std::lock_guard lock(mutex_);
   return includes_.emplace(path, std::move(text)).first->second;
 }

@@ -24,7 +24,14 @@ using Buffers = std::map<std::string, BufferText, std::less<>>;
 struct StampedText {
   std::shared_ptr<const std::string> text;
   FileStamp stamp;
+  // An include of nothing but comments and directives other than includes, its conditionals
+  // closed: it declares nothing and changes nothing around it (Free Pascal's and JEDI's
+  // configuration files, which hundreds of units include).
+  bool inert = false;
 };
+
+// Whether text is an inert include.
+bool IsInertInclude(std::string_view text);
 
 // The stamp a file's text would have now: its buffer's, else the disk's.
 FileStamp CurrentStamp(const std::string& path, const Buffers& buffers);

@@ -1,142 +1,134 @@
 #include "symbols/SymbolIndex.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <map>
+#include <list>
 #include <mutex>
+#include <new>
 #include <set>
+#include <system_error>
 #include <thread>
-#include <unordered_map>
 
-#include "platform/AsciiText.h"
-#include "platform/FileNames.h"
+#include "platform/Parallel.h"
 #include "symbols/IndexIncludes.h"
+#include "symbols/IndexSnapshot.h"
 #include "symbols/IndexSources.h"
 #include "symbols/IndexTexts.h"
 #include "symbols/ScanDeclarations.h"
-#include "symbols/SymbolText.h"
+#include "symbols/SnapshotEditor.h"
 
 namespace veltrane::symbols {
 
 namespace {
 
-struct IndexedUnit {
-  IndexedSource source;
+// How many units a build's thread gathers before it makes them a shard and shows it: each
+// thread makes several, few enough in all that a query's look at each stays cheap.
+std::size_t ShardUnits(std::size_t units, unsigned threads) {
+  return std::clamp<std::size_t>(units / (4 * std::size_t{threads}) + 1, 16, 512);
+}
+
+// What the allocator keeps of freed memory, handed back to the system.
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+struct Scanned {
+  std::shared_ptr<const IndexedUnit> unit;
   std::shared_ptr<const FileSymbols> symbols;
-  // The unit's own text first, then each include it read.
-  std::vector<std::pair<std::string, FileStamp>> read;
 };
 
-struct Snapshot {
-  std::vector<std::shared_ptr<const IndexedUnit>> units;  // in the order of the sources
-  std::vector<std::string> problems;
-};
-
-std::shared_ptr<const IndexedUnit> ScanUnit(const IndexedSource& source,
-                                            const IncludeCatalog& catalog, IndexTexts& texts,
-                                            std::vector<std::string>& problems) {
-  Result<StampedText> text = texts.Read(source.path);
-  if (!text) {
-    problems.push_back(text.error().message);
-    return nullptr;
+// Scans one unit; "PATH: why" into problem when it cannot be read.
+Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTexts& texts,
+             bool keepSymbols, std::string& problem) {
+  try {
+    Result<StampedText> text = texts.Read(source.path);
+    if (!text) {
+      problem = text.error().message;
+      return {};
+    }
+    IndexIncludes includes(catalog, texts, keepSymbols);
+    auto symbols =
+        std::make_shared<const FileSymbols>(ScanDeclarations(*text->text, source.path, &includes));
+    std::vector<std::pair<std::string, FileStamp>> read;
+    read.reserve(includes.read().size() + 1);
+    read.emplace_back(source.path, text->stamp);
+    for (auto& include : includes.read()) read.push_back(std::move(include));
+    Scanned scanned;
+    scanned.unit =
+        std::make_shared<const IndexedUnit>(MakeIndexedUnit(*symbols, source, std::move(read)));
+    if (keepSymbols) scanned.symbols = std::move(symbols);
+    return scanned;
+  } catch (const std::bad_alloc&) {
+    problem = source.path + ": out of memory while indexing it";
+    return {};
   }
-  IndexIncludes includes(catalog, texts);
-  auto unit = std::make_shared<IndexedUnit>();
-  unit->source = source;
-  unit->symbols =
-      std::make_shared<const FileSymbols>(ScanDeclarations(*text->text, source.path, &includes));
-  unit->read.emplace_back(source.path, text->stamp);
-  for (auto& read : includes.read()) unit->read.push_back(std::move(read));
-  return unit;
 }
 
-// onlyBuffers: whether the buffers it read, or the files it read that have a buffer now, are
-// as they were; the disk is not asked.
-bool Unchanged(const IndexedUnit& unit, const Buffers& buffers, bool onlyBuffers = false) {
+// Whether each file the unit read still has the text it read: the disk's stamps are asked only
+// when withDisk.
+bool ReadsAsBefore(const IndexedUnit& unit, const Buffers& buffers, bool withDisk) {
   for (const auto& [path, stamp] : unit.read) {
-    if (onlyBuffers && stamp.buffer == 0 && !buffers.count(path)) continue;
-    if (CurrentStamp(path, buffers) != stamp) return false;
+    const auto buffer = buffers.find(path);
+    if (buffer != buffers.end()) {
+      if (stamp.buffer != buffer->second.generation) return false;
+    } else if (stamp.buffer != 0 || (withDisk && StampOf(path) != stamp)) {
+      return false;
+    }
   }
   return true;
 }
 
-// An .inc file that a root names on its own is a unit only when no unit includes it.
-void DropIncludedOnTheirOwn(Snapshot& snapshot) {
-  std::set<std::string_view> included;
-  for (const auto& unit : snapshot.units)
-    for (std::size_t k = 1; k < unit->read.size(); ++k) included.insert(unit->read[k].first);
-  std::erase_if(snapshot.units, [&](const auto& unit) {
-    return unit->source.includeOnItsOwn && included.count(unit->source.path);
-  });
-}
-
-// Parameters and what a routine declares inside it would crowd out the declarations a search
-// is for.
-bool IsFound(const FileSymbols& file, const Symbol& symbol) {
-  if (symbol.kind == SymbolKind::kParameter || symbol.kind == SymbolKind::kGenericParameter)
-    return false;
-  for (std::int32_t p = symbol.parent; p >= 0; p = file.symbols[p].parent)
-    if (IsRoutine(file.symbols[p].kind)) return false;
-  return true;
-}
-
-// Types, routines and units first; then what holds a value; fields last.
-int KindRank(SymbolKind kind) {
-  if (IsModule(kind) || IsType(kind) || IsRoutine(kind)) return 0;
-  if (kind == SymbolKind::kField) return 2;
-  return 1;
-}
-
-struct Candidate {
-  MatchKind match;
-  bool exact;
-  int kindRank;
-  bool implementation;
-  bool otherTarget;
-  std::uint32_t nameLength;
-  const IndexedUnit* unit;
-  std::uint32_t symbol;
-};
-
-// Best first.
-bool Before(const Candidate& a, const Candidate& b) {
-  if (a.match != b.match) return a.match > b.match;
-  if (a.exact != b.exact) return a.exact;
-  if (a.kindRank != b.kindRank) return a.kindRank < b.kindRank;
-  if (a.implementation != b.implementation) return !a.implementation;
-  if (a.otherTarget != b.otherTarget) return !a.otherTarget;
-  if (a.nameLength != b.nameLength) return a.nameLength < b.nameLength;
-  const std::string& pa = a.unit->source.path;
-  const std::string& pb = b.unit->source.path;
-  if (pa.size() != pb.size()) return pa.size() < pb.size();
-  if (pa != pb) return pa < pb;
-  return a.symbol < b.symbol;
+std::shared_ptr<const std::unordered_map<std::string, std::uint32_t>> SlotsOf(
+    const std::vector<IndexedSource>& sources) {
+  auto slots = std::make_shared<std::unordered_map<std::string, std::uint32_t>>();
+  slots->reserve(sources.size());
+  for (std::uint32_t k = 0; k < sources.size(); ++k) slots->emplace(sources[k].path, k);
+  return slots;
 }
 
 }  // namespace
 
 struct SymbolIndex::State {
+  // Guards the fields below it; held only to read or replace them, never while scanning.
   mutable std::mutex mutex;
   std::condition_variable idle;
   IndexRoots roots;
-  std::shared_ptr<const Buffers> buffers = std::make_shared<Buffers>();
+  std::shared_ptr<const Buffers> buffers = std::make_shared<const Buffers>();
   std::uint64_t generation = 0;
-  std::shared_ptr<const Snapshot> snapshot = std::make_shared<Snapshot>();
-  std::shared_ptr<const IncludeCatalog> catalog = std::make_shared<IncludeCatalog>();
+  std::shared_ptr<const IndexSnapshot> snapshot = std::make_shared<const IndexSnapshot>();
   bool started = false;
   bool running = false;
+
+  // One writer at a time makes the next snapshot: the build's threads and the editor's buffers.
+  std::mutex writing;
   std::atomic<bool> cancel{false};
   std::atomic<std::size_t> done{0};
   std::atomic<std::size_t> total{0};
   std::thread worker;
 
-  std::shared_ptr<const Snapshot> Current() const {
+  // The full scans that SymbolsOf gave last, for the units they were made for.
+  mutable std::mutex cacheMutex;
+  mutable std::list<std::pair<std::weak_ptr<const IndexedUnit>, std::shared_ptr<const FileSymbols>>>
+      cache;
+
+  std::shared_ptr<const IndexSnapshot> Current() const {
     std::lock_guard lock(mutex);
     return snapshot;
   }
+  std::shared_ptr<const Buffers> CurrentBuffers() const {
+    std::lock_guard lock(mutex);
+    return buffers;
+  }
+  void Publish(std::shared_ptr<const IndexSnapshot> next) {
+    std::lock_guard lock(mutex);
+    snapshot = std::move(next);
+  }
 
-  // Stops the running build or refresh and waits for its thread.
   void Stop() {
     if (!worker.joinable()) return;
     cancel = true;
@@ -146,90 +138,253 @@ struct SymbolIndex::State {
 
   void Start(bool fromScratch) {
     Stop();
-    std::unique_lock lock(mutex);
-    started = true;
-    running = true;
-    if (fromScratch) snapshot = std::make_shared<Snapshot>();
-    worker = std::thread([this, roots = roots] { Work(roots); });
-  }
-
-  void Work(const IndexRoots& roots) {
-    done = 0;
-    total = 0;
-    IndexSources sources = ListIndexSources(roots);
-    total = sources.units.size();
-    auto catalog = std::make_shared<const IncludeCatalog>(sources.includes);
-    std::shared_ptr<const Buffers> buffersAtStart;
-    std::shared_ptr<const Snapshot> previous;
+    IndexRoots roots;
     {
       std::lock_guard lock(mutex);
-      buffersAtStart = buffers;
-      previous = snapshot;
+      started = true;
+      running = true;
+      roots = this->roots;
     }
-    std::unordered_map<std::string_view, std::shared_ptr<const IndexedUnit>> known;
-    for (const auto& unit : previous->units) known.emplace(unit->source.path, unit);
+    try {
+      worker = std::thread([this, roots, fromScratch] { Run(roots, fromScratch); });
+    } catch (const std::system_error&) {
+      Run(roots, fromScratch);  // no thread to be had: the caller waits for the index instead
+    }
+  }
 
-    IndexTexts texts(buffersAtStart);
-    auto next = std::make_shared<Snapshot>();
-    next->problems = std::move(sources.problems);
-    for (const IndexedSource& source : sources.units) {
-      if (cancel) break;
-      ++done;
-      if (const auto it = known.find(source.path);
-          it != known.end() && Unchanged(*it->second, *buffersAtStart)) {
-        auto unit = it->second;
-        if (!(unit->source == source)) {
-          auto moved = std::make_shared<IndexedUnit>(*unit);
-          moved->source = source;
-          unit = std::move(moved);
-        }
-        next->units.push_back(std::move(unit));
-        continue;
-      }
-      if (auto unit = ScanUnit(source, *catalog, texts, next->problems))
-        next->units.push_back(std::move(unit));
+  // A build that fails for want of memory keeps what it had indexed, says so and ends.
+  void Run(const IndexRoots& roots, bool fromScratch) {
+    try {
+      Work(roots, fromScratch);
+      // The build's own texts and scans are freed by now, in every thread's part of the heap:
+      // handed back, so that the host's memory holds the index and little more.
+      ReleaseFreeMemory();
+    } catch (const std::exception& e) {
+      std::lock_guard write(writing);
+      SnapshotEditor editor(*Current());
+      editor.next().problems.push_back(std::string("the index could not be made: ") + e.what());
+      Publish(editor.Finish());
     }
-    DropIncludedOnTheirOwn(*next);
     std::lock_guard lock(mutex);
-    if (!cancel) {
-      this->catalog = std::move(catalog);
-      // Buffers set while this ran win over what it read.
-      if (buffers != buffersAtStart) RescanForBuffers(*next);
-      snapshot = std::move(next);
-    }
     running = false;
     idle.notify_all();
   }
 
-  // With the mutex held.
-  void RescanForBuffers(Snapshot& next) {
-    IndexTexts texts(buffers);
-    for (auto& unit : next.units) {
-      if (Unchanged(*unit, *buffers, true)) continue;
-      std::vector<std::string> problems;
-      if (auto rescanned = ScanUnit(unit->source, *catalog, texts, problems))
-        unit = std::move(rescanned);
+  void Work(const IndexRoots& roots, bool fromScratch) {
+    done = 0;
+    total = 0;
+    IndexSources sources = ListIndexSources(roots);
+    auto catalog = std::make_shared<const IncludeCatalog>(sources.includes);
+    const std::shared_ptr<const Buffers> buffersAtStart = CurrentBuffers();
+
+    // The new sources' slots, with what the previous state holds of them unchanged.
+    IndexSnapshot base;
+    base.slots = SlotsOf(sources.units);
+    base.units.resize(sources.units.size());
+    base.places.resize(sources.units.size());
+    base.catalog = catalog;
+    base.problems = sources.problems;
+    std::vector<std::uint32_t> toScan;
+    if (fromScratch) {
+      for (std::uint32_t k = 0; k < sources.units.size(); ++k) toScan.push_back(k);
+      Publish(std::make_shared<const IndexSnapshot>(base));
+    } else {
+      base = Reuse(*Current(), std::move(base), sources.units, *buffersAtStart, toScan);
     }
+
+    // What a refresh keeps counts as done.
+    done = sources.units.size() - toScan.size();
+    total = sources.units.size();
+
+    // A build shows each shard as soon as it is made; a refresh shows them all at its end.
+    std::mutex pendingMutex;
+    SnapshotEditor pending(base);
+    const unsigned threads = CoreCount();
+    const std::size_t perShard = ShardUnits(toScan.size(), threads);
+    IndexTexts texts(buffersAtStart);
+    // Each thread takes the next unit as it becomes free, so that a few units with large
+    // includes (the run-time library's, one per target) do not hold up the rest.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto take = [&] {
+      std::vector<std::shared_ptr<const IndexedUnit>> units;
+      std::vector<std::string> problems;
+      const auto add = [&] {
+        if (units.empty() && problems.empty()) return;
+        // Sorting a shard's names takes no lock.
+        auto names = units.empty() ? nullptr : std::make_shared<const NameShard>(std::move(units));
+        units.clear();
+        if (fromScratch) {
+          std::lock_guard write(writing);
+          SnapshotEditor editor(*Current());
+          if (names) editor.AddShard(std::move(names), true);
+          auto& all = editor.next().problems;
+          all.insert(all.end(), problems.begin(), problems.end());
+          Publish(editor.Finish());
+        } else {
+          std::lock_guard lock(pendingMutex);
+          if (names) pending.AddShard(std::move(names));
+          auto& all = pending.next().problems;
+          all.insert(all.end(), problems.begin(), problems.end());
+        }
+        problems.clear();
+      };
+      for (std::size_t k = next++; k < toScan.size() && !cancel && !failed; k = next++) {
+        std::string problem;
+        Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
+        ++done;
+        if (scanned.unit) units.push_back(std::move(scanned.unit));
+        if (!problem.empty()) problems.push_back(std::move(problem));
+        if (units.size() >= perShard) add();
+      }
+      if (!cancel && !failed) add();
+    };
+    // A thread that runs out of memory stops the others; what is published stays.
+    ParallelFor(threads, threads, [&](std::size_t) {
+      try {
+        take();
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
+    });
+    if (failed) throw std::bad_alloc();
+
+    {
+      std::lock_guard write(writing);
+      if (!cancel) {
+        SnapshotEditor editor(fromScratch ? *Current() : *pending.Finish());
+        DropIncludedOnTheirOwn(editor);
+        // Buffers set while this ran win over what it read.
+        RescanForBuffers(editor);
+        editor.Compact();
+        std::sort(editor.next().problems.begin(), editor.next().problems.end());
+        Publish(editor.Finish());
+      }
+    }
+  }
+
+  // The previous state's units whose files are unchanged, in base's slots and in their shards;
+  // the slots of the others into toScan.
+  static IndexSnapshot Reuse(const IndexSnapshot& previous, IndexSnapshot base,
+                             const std::vector<IndexedSource>& sources, const Buffers& buffers,
+                             std::vector<std::uint32_t>& toScan) {
+    std::vector<std::uint8_t> kept(sources.size(), 0);
+    ParallelFor(sources.size(), CoreCount(), [&](std::size_t k) {
+      const IndexedUnit* unit = previous.UnitAt(sources[k].path);
+      kept[k] = unit && unit->source == sources[k] && ReadsAsBefore(*unit, buffers, true);
+    });
+    // The previous shards, each unit live where it is kept.
+    base.shards = previous.shards;
+    for (IndexSnapshot::Shard& shard : base.shards)
+      shard.live = std::make_shared<const std::vector<std::uint8_t>>(shard.live->size(), 0);
+    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> live;
+    for (const IndexSnapshot::Shard& shard : base.shards)
+      live.push_back(std::const_pointer_cast<std::vector<std::uint8_t>>(shard.live));
+    for (std::uint32_t k = 0; k < sources.size(); ++k) {
+      if (!kept[k]) {
+        toScan.push_back(k);
+        continue;
+      }
+      const std::uint32_t slot = previous.slots->at(sources[k].path);
+      base.units[k] = previous.units[slot];
+      base.places[k] = previous.places[slot];
+      (*live[base.places[k].shard])[base.places[k].unit] = 1;
+    }
+    return base;
+  }
+
+  // An .inc file that a root names on its own is a unit only when no unit includes it.
+  static void DropIncludedOnTheirOwn(SnapshotEditor& editor) {
+    IndexSnapshot& next = editor.next();
+    if (std::none_of(next.units.begin(), next.units.end(),
+                     [](const auto& unit) { return unit && unit->source.includeOnItsOwn; }))
+      return;
+    std::set<std::string_view> included;
+    for (const auto& unit : next.units)
+      if (unit)
+        for (std::size_t k = 1; k < unit->files.size(); ++k) included.insert(unit->files[k]);
+    for (std::uint32_t slot = 0; slot < next.units.size(); ++slot) {
+      const auto& unit = next.units[slot];
+      if (unit && unit->source.includeOnItsOwn && included.count(unit->source.path))
+        editor.Remove(slot);
+    }
+  }
+
+  // With writing held: the units that read a buffer other than today's, or the disk where a
+  // buffer is now, scanned again from today's buffers.
+  void RescanForBuffers(SnapshotEditor& editor) {
+    const std::shared_ptr<const Buffers> now = CurrentBuffers();
+    IndexSnapshot& next = editor.next();
+    std::vector<std::shared_ptr<const IndexedUnit>> rescanned;
+    IndexTexts texts(now);
+    for (const auto& unit : next.units) {
+      if (!unit || ReadsAsBefore(*unit, *now, false)) continue;
+      std::string problem;
+      if (Scanned scanned = Scan(unit->source, *next.catalog, texts, false, problem); scanned.unit)
+        rescanned.push_back(std::move(scanned.unit));
+    }
+    editor.AddShard(std::move(rescanned));
   }
 
   // Rescans, from the buffers as they are now, each indexed unit that read path.
   void RescanReaders(const std::string& path) {
-    std::unique_lock lock(mutex);
-    std::shared_ptr<const Snapshot> current = snapshot;
-    auto next = std::make_shared<Snapshot>(*current);
-    IndexTexts texts(buffers);
-    bool changed = false;
-    for (auto& unit : next->units) {
-      const bool reads = std::any_of(unit->read.begin(), unit->read.end(),
-                                     [&](const auto& read) { return read.first == path; });
-      if (!reads) continue;
-      std::vector<std::string> problems;
-      if (auto rescanned = ScanUnit(unit->source, *catalog, texts, problems)) {
-        unit = std::move(rescanned);
-        changed = true;
+    std::lock_guard write(writing);
+    SnapshotEditor editor(*Current());
+    std::vector<std::shared_ptr<const IndexedUnit>> rescanned;
+    IndexTexts texts(CurrentBuffers());
+    for (const auto& unit : editor.next().units) {
+      if (!unit || std::none_of(unit->read.begin(), unit->read.end(),
+                                [&](const auto& read) { return read.first == path; }))
+        continue;
+      std::string problem;
+      if (Scanned scanned = Scan(unit->source, *editor.next().catalog, texts, false, problem);
+          scanned.unit)
+        rescanned.push_back(std::move(scanned.unit));
+    }
+    if (rescanned.empty()) return;
+    editor.AddShard(std::move(rescanned));
+    editor.Compact();
+    Publish(editor.Finish());
+  }
+
+  void SetBufferText(const std::string& path, std::shared_ptr<const std::string> text) {
+    {
+      std::lock_guard lock(mutex);
+      if (!text && !buffers->count(path)) return;
+      auto next = std::make_shared<Buffers>(*buffers);
+      if (text) {
+        (*next)[path] = {std::move(text), ++generation};
+      } else {
+        next->erase(path);
+      }
+      buffers = std::move(next);
+    }
+    RescanReaders(path);
+  }
+
+  std::shared_ptr<const FileSymbols> SymbolsOf(const std::string& path) const {
+    const std::shared_ptr<const IndexSnapshot> current = Current();
+    const auto slot = current->slots->find(path);
+    if (slot == current->slots->end() || !current->units[slot->second]) return nullptr;
+    const std::shared_ptr<const IndexedUnit>& unit = current->units[slot->second];
+    {
+      std::lock_guard lock(cacheMutex);
+      for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->first.lock() != unit) continue;
+        cache.splice(cache.begin(), cache, it);
+        return it->second;
       }
     }
-    if (changed) snapshot = std::move(next);
+    // The index keeps no full scans: the unit is scanned again, as it was indexed.
+    IndexTexts texts(CurrentBuffers());
+    std::string problem;
+    Scanned scanned = Scan(unit->source, *current->catalog, texts, true, problem);
+    if (!scanned.symbols) return nullptr;
+    constexpr std::size_t kCached = 16;
+    std::lock_guard lock(cacheMutex);
+    cache.emplace_front(unit, scanned.symbols);
+    if (cache.size() > kCached) cache.pop_back();
+    return scanned.symbols;
   }
 };
 
@@ -263,104 +418,32 @@ BuildProgress SymbolIndex::Progress() const {
 }
 
 void SymbolIndex::Refresh() {
-  state_->Start(false);
+  bool started;
+  {
+    std::lock_guard lock(state_->mutex);
+    started = state_->started;
+  }
+  state_->Start(!started);
 }
 
 void SymbolIndex::SetBuffer(const std::string& path, std::string text) {
-  const std::string key = IndexPath(path);
-  {
-    std::lock_guard lock(state_->mutex);
-    auto buffers = std::make_shared<Buffers>(*state_->buffers);
-    (*buffers)[key] = {std::make_shared<const std::string>(std::move(text)), ++state_->generation};
-    state_->buffers = std::move(buffers);
-  }
-  state_->RescanReaders(key);
+  state_->SetBufferText(IndexPath(path), std::make_shared<const std::string>(std::move(text)));
 }
 
 void SymbolIndex::ForgetBuffer(const std::string& path) {
-  const std::string key = IndexPath(path);
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->buffers->count(key)) return;
-    auto buffers = std::make_shared<Buffers>(*state_->buffers);
-    buffers->erase(key);
-    state_->buffers = std::move(buffers);
-  }
-  state_->RescanReaders(key);
+  state_->SetBufferText(IndexPath(path), nullptr);
 }
 
 std::vector<std::string> SymbolIndex::UnitFiles(std::string_view unitName) const {
-  const std::shared_ptr<const Snapshot> snapshot = state_->Current();
-  std::vector<const IndexedUnit*> found;
-  for (const auto& unit : snapshot->units) {
-    const std::string name = ExtractFileName(unit->source.path);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) continue;
-    const std::string extension = LowerAsciiText(name.substr(dot));
-    if ((extension == ".pas" || extension == ".pp") &&
-        SameText(std::string_view(name).substr(0, dot), unitName))
-      found.push_back(unit.get());
-  }
-  const auto rank = [](const IndexedUnit* unit) {
-    const std::string name = LowerAsciiText(ExtractFileName(unit->source.path));
-    return (unit->source.otherTarget ? 2 : 0) + (name.ends_with(".pp") ? 1 : 0);
-  };
-  std::stable_sort(found.begin(), found.end(),
-                   [&](const IndexedUnit* a, const IndexedUnit* b) { return rank(a) < rank(b); });
-  std::vector<std::string> paths;
-  for (const IndexedUnit* unit : found) paths.push_back(unit->source.path);
-  return paths;
+  return UnitFilesOf(*state_->Current(), unitName);
 }
 
 std::vector<DeclarationHit> SymbolIndex::Find(std::string_view query, std::size_t limit) const {
-  const std::shared_ptr<const Snapshot> snapshot = state_->Current();
-  const std::string folded = LowerAsciiText(query);
-  std::string scratch;
-  std::vector<Candidate> candidates;
-  for (const auto& unit : snapshot->units) {
-    const FileSymbols& file = *unit->symbols;
-    for (std::uint32_t k = 0; k < file.symbols.size(); ++k) {
-      const Symbol& symbol = file.symbols[k];
-      const std::string_view name = file.Name(symbol);
-      const MatchKind match = MatchKindOf(name, folded, scratch);
-      if (match == MatchKind::None || !IsFound(file, symbol)) continue;
-      candidates.push_back({match, name.size() == folded.size(), KindRank(symbol.kind),
-                            symbol.section == Section::kImplementation, unit->source.otherTarget,
-                            static_cast<std::uint32_t>(name.size()), unit.get(), k});
-    }
-  }
-  std::sort(candidates.begin(), candidates.end(), Before);
-  std::vector<DeclarationHit> hits;
-  // A declaration in an include that several units read is given for the best of them.
-  std::set<std::pair<std::string_view, std::uint32_t>> given;
-  for (const Candidate& candidate : candidates) {
-    if (hits.size() >= limit) break;
-    const FileSymbols& file = *candidate.unit->symbols;
-    const Symbol& symbol = file.symbols[candidate.symbol];
-    const SourceFile& source = file.files[symbol.file];
-    if (!given.emplace(source.path, symbol.nameOffset).second) continue;
-    const TextPosition at = source.lines.Position(symbol.nameOffset);
-    DeclarationHit hit;
-    hit.unitPath = candidate.unit->source.path;
-    hit.file = source.path;
-    hit.line = static_cast<int>(at.line);
-    hit.column = static_cast<int>(at.column);
-    hit.kind = symbol.kind;
-    hit.name = std::string(file.Name(symbol));
-    hit.heading = std::string(file.Text(symbol.heading));
-    hit.container = ContainerOf(file, candidate.symbol);
-    hit.match = candidate.match;
-    hits.push_back(std::move(hit));
-  }
-  return hits;
+  return FindIn(*state_->Current(), query, limit);
 }
 
 std::shared_ptr<const FileSymbols> SymbolIndex::SymbolsOf(const std::string& path) const {
-  const std::shared_ptr<const Snapshot> snapshot = state_->Current();
-  const std::string key = IndexPath(path);
-  for (const auto& unit : snapshot->units)
-    if (unit->source.path == key) return unit->symbols;
-  return nullptr;
+  return state_->SymbolsOf(IndexPath(path));
 }
 
 std::vector<std::string> SymbolIndex::Problems() const {

@@ -4,12 +4,12 @@
 // scanned declarations of a file.
 //
 // What is indexed: units, programs, libraries and packages (.pas .pp .lpr .dpr .dpk, any letter
-// case). An .inc file belongs to the file that includes it: its declarations carry the
-// includer as their unit and the .inc file and its lines as where they stand. The include is
-// looked for in the includer's directory first, as the compiler does; with no compiler include
-// path to go by, a name found nowhere there is taken from the .inc files of the indexed trees
-// and directories, the running system's before other targets', the nearest to the includer
-// first.
+// case; a Lazarus .lpk is XML, not Pascal). An .inc file belongs to the file that includes it: its
+// declarations carry the includer as their unit and the .inc file and its lines as where they
+// stand. The include is looked for in the includer's directory first, as the compiler does; with no
+// compiler include path to go by, a name found nowhere there is taken from the .inc files of the
+// indexed trees and directories, the running system's before other targets', the nearest to the
+// includer first.
 //
 // Threads: every member may be called from one thread while the index builds or refreshes on
 // others. During a StartBuild, queries see what is indexed so far; during a Refresh, the
@@ -96,7 +96,10 @@ class SymbolIndex final {
   std::vector<DeclarationHit> Find(std::string_view query, std::size_t limit) const;
 
   // The scanned declarations of one indexed file (a unit, program or package), shared; none for
-  // a file that is not indexed.
+  // a file that is not indexed. The index keeps only what Find gives (the full scans of the
+  // Free Pascal and Lazarus sources take about 800 MB): the file is scanned again
+  // as it was indexed, from the editor's buffers and the disk as they are now, and the last few
+  // scans are kept for the next call.
   std::shared_ptr<const FileSymbols> SymbolsOf(const std::string& path) const;
 
   // "PATH: why" for each root, file or directory that could not be read by the last build or

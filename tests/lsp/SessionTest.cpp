@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testing/Files.h"
+#include "testing/FpcCorpus.h"
 #include "testing/TempDir.h"
 #include "tests/lsp/LspSession.h"
 
@@ -195,11 +197,13 @@ TEST_F(LspSessionTest, documentSymbol_keepsTheLevelsNearestTheRootAndCountsTheRe
   }
 }
 
-// A file in UTF-16 reads as its text, for its outline and for the index.
+// A file in UTF-16 reads as its text, for its outline and for the index; positions count UTF-16
+// code units, two for a character beyond U+FFFF.
 TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
+  Write("ws/smile.pas", "unit Smile;\ninterface\nconst {\xF0\x9F\x98\x80}Grin = 1;\n");
   std::string bytes = "\xFF\xFE";
   for (const char c : std::string("unit W;\r\ninterface\r\nprocedure Gr\xFC\xDF"
-                                  "e;\r\n")) {
+                                  "e;\r\nconst {\xE9}Gr\xE4t = 1;\r\n")) {
     bytes += c;
     bytes += '\0';
   }
@@ -212,7 +216,9 @@ TEST_F(LspSessionTest, utf16Files_readAsTheirText) {
             std::string::npos);
   EXPECT_EQ(PrintedHits(session_.Request("workspace/symbol", {{"query", "gr"}}), Root()),
             "Gr\xC3\xBC\xC3\x9F"
-            "e 12 w.pas:2:10-15\n");
+            "e 12 w.pas:2:10-15\n"
+            "Grin 14 smile.pas:2:10-14\n"
+            "Gr\xC3\xA4t 14 w.pas:3:9-13\n");
 }
 
 TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
@@ -255,15 +261,29 @@ TEST_F(LspSessionTest, workspaceSymbol_ranksAsTheNavigatorFinds) {
   EXPECT_EQ(find("draw"),
             "Drawn 12 b.pas:2:9-14\n"
             "Drawing 12 new.pas:2:10-17\n");
+  // A directory's event comes with its own name only.
+  Write("ws/later/l.pas", "unit L;\ninterface\nprocedure Later;\n");
+  session_.Notify("workspace/didChangeWatchedFiles",
+                  {{"changes", {{{"uri", lsp::PathToFileUri(tmp_ / "ws/later")}, {"type", 1}}}}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("later"), "Later 12 later/l.pas:2:10-15\n");
+  // A client that sends no file events has the disk read again when it saves.
+  Write("ws/saved.pas", "unit S;\ninterface\nprocedure DrawnOnSave;\n");
+  session_.Notify("textDocument/didSave", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
+  session_.Server().WaitForIndex();
+  EXPECT_EQ(find("drawnon"), "DrawnOnSave 12 saved.pas:2:10-21\n");
   // Closed, the document is the file on disk again.
   session_.Notify("textDocument/didClose", {{"textDocument", TextDocument(tmp_ / "ws/b.pas")}});
-  EXPECT_EQ(find("drawn"), "Drawing 12 new.pas:2:10-17\nDrawLine 6 in TCanvas b.pas:6:14-22\n");
+  EXPECT_EQ(find("drawn"),
+            "DrawnOnSave 12 saved.pas:2:10-21\nDrawing 12 new.pas:2:10-17\n"
+            "DrawLine 6 in TCanvas b.pas:6:14-22\n");
 }
 
 TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
   const std::string main = Write("ws/main.pas", kMain);
   Write("ws/helper.pas", "unit Helper;\n");
   Write("ws/sub/other.pp", "unit Other;\n");
+  Write("ws/deep/other.pp", "unit Other;\n");    // the workspace's walk meets it first
   Write("ws/sub/Helper.pas", "unit Helper;\n");  // later on the list than the document's own
   Write("lib/deep/SYSUTILS.PAS", "unit SysUtils;\n");
   // The server's own current directory holds a Helper too, which the document's must beat, and
@@ -289,7 +309,7 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
       {3, 2, "ws/helper.pas", 11},           // the document's directory first
       {3, 8, "ws/helper.pas", 11},           // at the end of the name
       {3, 12, "lib/deep/SYSUTILS.PAS", 13},  // a local library's tree, in another letter case
-      {11, 6, "ws/sub/other.pp", 10},        // the library path, a .pp file
+      {11, 6, "ws/sub/other.pp", 10},        // the library path before the workspace's walk
       {11, 14, "", 0},                       // found nowhere
       {2, 1, "", 0},                         // the keyword
       {0, 6, "ws/main.pas", 9},              // the unit's own name is its declaration
@@ -406,6 +426,10 @@ TEST_F(LspSessionTest, workspaceFolders_indexedWithProgressAndFollowed) {
             "FromTwo 12 two/two.pas:2:10-17\n"
             "FromMore 14 one/deep/more.pas:2:6-14\n");
 
+  // A document open in a folder not yet in the workspace counts with its text once it is.
+  json document = TextDocument(tmp_ / "three/three.pp");
+  document["text"] = "unit Three;\ninterface\nvar FromTheBuffer: Integer;\n";
+  session_.Notify("textDocument/didOpen", {{"textDocument", document}});
   before = session_.Sent().size();
   session_.Notify("workspace/didChangeWorkspaceFolders",
                   {{"event", {{"added", {folder("three")}}, {"removed", {folder("two")}}}}});
@@ -414,7 +438,7 @@ TEST_F(LspSessionTest, workspaceFolders_indexedWithProgressAndFollowed) {
   EXPECT_EQ(find(),
             "FromOne 12 one/one.pas:2:10-17\n"
             "FromMore 14 one/deep/more.pas:2:6-14\n"
-            "FromThree 13 three/three.pp:2:4-13\n");
+            "FromTheBuffer 13 three/three.pp:2:4-17\n");
 }
 
 // A client without work-done progress is told in its log when the index is built, and what it
@@ -441,6 +465,55 @@ TEST_F(LspSessionTest, indexing_withoutProgress_isLogged) {
       "2 cannot index ";
   expected.append(tmp_ / "nowhere").append(": the directory cannot be listed\n");
   EXPECT_EQ(log, expected);
+}
+
+// After shutdown the client hears nothing more of an indexing that still runs.
+TEST_F(LspSessionTest, shutdownDuringTheBuild_endsItsNews) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  const json answer = session_.Request("shutdown");
+  ASSERT_TRUE(answer.contains("result"));
+  session_.Server().WaitForIndex();
+  const std::vector<json> sent = session_.Sent();
+  const auto shutdown = std::find(sent.begin(), sent.end(), answer);
+  ASSERT_NE(shutdown, sent.end());
+  for (auto it = shutdown + 1; it != sent.end(); ++it) ADD_FAILURE() << "sent " << it->dump();
+}
+
+// A client that refuses the progress token hears no more progress on it; the end goes to its log.
+TEST_F(LspSessionTest, refusedProgressToken_endsInTheLog) {
+  if (!std::filesystem::exists(corpus::kRoot)) GTEST_SKIP() << "no Free Pascal sources";
+  session_.Request("initialize", {{"rootUri", lsp::PathToFileUri(corpus::kRoot)},
+                                  {"capabilities", {{"window", {{"workDoneProgress", true}}}}}});
+  session_.Notify("initialized");
+  std::vector<json> sent = session_.Sent();
+  const auto create = std::find_if(sent.begin(), sent.end(), [](const json& message) {
+    return message.value("method", "") == "window/workDoneProgress/create";
+  });
+  ASSERT_NE(create, sent.end());
+  session_.Raw(json{{"jsonrpc", "2.0"},
+                    {"id", (*create)["id"]},
+                    {"error", {{"code", -32603}, {"message", "no progress here"}}}}
+                   .dump());
+  const std::size_t refused = session_.Sent().size();
+  session_.Server().WaitForIndex();
+  sent = session_.Sent();
+  // The build may have ended before the refusal came; then its end was progress, not a log.
+  bool ended = false;
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const std::string method = sent[k].value("method", "");
+    if (method == "$/progress") {
+      EXPECT_LT(k, refused) << sent[k].dump();
+      ended = ended || sent[k]["params"]["value"]["kind"] == "end";
+    } else if (method == "window/logMessage" &&
+               sent[k]["params"]["message"].get<std::string>().starts_with("indexed ")) {
+      EXPECT_FALSE(ended) << "ended twice";
+      ended = true;
+    }
+  }
+  EXPECT_TRUE(ended);
 }
 
 // Settings it cannot take are reported and leave the defaults; a client that lets it ask for
