@@ -1,12 +1,13 @@
-// The scope resolver over the Free Pascal rtl and packages, their files scanned once (as the
-// index holds them) before the timing: a definition from contnrs.pp into SysUtils and Classes,
-// hover, completion at a prefix in a method body, and the references of a method and of a
-// routine used across the packages.
+// The scope resolver over the Free Pascal rtl and packages and the Lazarus sources, their files
+// scanned once (as the index holds them) before the timing: definitions from contnrs.pp into
+// SysUtils and Classes and from the LCL's forms.pp, hover, completion at a prefix in a method
+// body, every name of a unit, the lookups' memory, and the references of methods and of a
+// routine used across the trees.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <malloc.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +27,17 @@ using namespace veltrane;
 using symbols::DeclarationRef;
 
 struct World {
-  testing::DiskUnits units{{corpus::Path("rtl"), corpus::Path("packages")}};
+  testing::DiskUnits units{{corpus::Path("rtl"), corpus::Path("packages"), corpus::kLazarusRoot}};
   symbols::ScopeResolver resolver{units};
   std::vector<std::string> paths;  // the units of the running system's targets
   std::string contnrs = corpus::Path("packages/fcl-base/src/contnrs.pp");
+  std::string forms = std::string(corpus::kLazarusRoot) + "/lcl/forms.pp";
 
   World() {
     for (const std::string& path : units.Files()) {
-      if (!IsOtherTargetDirectory(ExtractFilePath(path), corpus::kRoot)) paths.push_back(path);
+      const bool lazarus = path.starts_with(corpus::kLazarusRoot);
+      const std::string root = lazarus ? corpus::kLazarusRoot : corpus::kRoot;
+      if (!IsOtherTargetDirectory(ExtractFilePath(path), root)) paths.push_back(path);
     }
     // Scanned before the timing, on all cores, as the index has them.
     ParallelFor(paths.size(), CoreCount(), [&](std::size_t k) { units.SymbolsOf(paths[k]); });
@@ -91,6 +95,17 @@ void BM_Definition_contnrsCastIntoClasses(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 
+void BM_Definition_lazarusFormsAncestor(benchmark::State& state) {
+  World& w = TheWorld();
+  const std::uint32_t offset = w.After(w.forms, "class(TScrollingWin");
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = w.resolver.Resolve(w.forms, offset).size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+
 void BM_Hover_contnrsFreeAndNil(benchmark::State& state) {
   World& w = TheWorld();
   const std::uint32_t offset = w.After(w.contnrs, "inherited;\n  FreeAnd");
@@ -130,11 +145,11 @@ void BM_Completion_contnrsEmptyPrefix(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 
-void BM_ResolveNames_contnrs(benchmark::State& state) {
+void ResolveNames(benchmark::State& state, const std::string& path) {
   World& w = TheWorld();
   std::size_t names = 0, resolved = 0;
   for (auto _ : state) {
-    const auto all = w.resolver.ResolveNames(w.contnrs);
+    const auto all = w.resolver.ResolveNames(path);
     names = all.size();
     resolved = static_cast<std::size_t>(std::count_if(
         all.begin(), all.end(), [](const auto& n) { return !n.declarations.empty(); }));
@@ -142,9 +157,17 @@ void BM_ResolveNames_contnrs(benchmark::State& state) {
   }
   state.counters["names"] = static_cast<double>(names);
   state.counters["resolved"] = static_cast<double>(resolved);
-  state.counters["perName_us"] = benchmark::Counter(
-      static_cast<double>(names) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["perName_us"] =
+      benchmark::Counter(static_cast<double>(names) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ResolveNames_contnrs(benchmark::State& state) {
+  ResolveNames(state, TheWorld().contnrs);
+}
+
+void BM_ResolveNames_lazarusForms(benchmark::State& state) {
+  ResolveNames(state, TheWorld().forms);
 }
 
 // What the resolver's name lookups cost in memory: built for every file of the corpus at once
@@ -190,14 +213,27 @@ void BM_References_FreeAndNil(benchmark::State& state) {
   References(state, "SysUtils", "FreeAndNil");
 }
 
+// A name one file writes: what reading every file costs when nearly all are passed over.
+void BM_References_TCustomBucketListBucketFor(benchmark::State& state) {
+  References(state, "contnrs", "TCustomBucketList.BucketFor");
+}
+
+void BM_References_TControlInvalidate(benchmark::State& state) {
+  References(state, "Controls", "TControl.Invalidate");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Definition_contnrsIntoSysUtils)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Definition_contnrsCastIntoClasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Definition_lazarusFormsAncestor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Hover_contnrsFreeAndNil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsMethodBody)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Completion_contnrsEmptyPrefix)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResolveNames_contnrs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveNames_lazarusForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupMemory_allFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_References_TStringsIndexOfName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_References_FreeAndNil)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_References_TControlInvalidate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_References_TCustomBucketListBucketFor)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,12 @@ namespace veltrane::symbols {
 
 namespace {
 
-bool Opens(const Token& t) { return t.IsSymbol('(') || t.IsSymbol('['); }
-bool Closes(const Token& t) { return t.IsSymbol(')') || t.IsSymbol(']'); }
+bool Opens(const Token& t) {
+  return t.IsSymbol('(') || t.IsSymbol('[');
+}
+bool Closes(const Token& t) {
+  return t.IsSymbol(')') || t.IsSymbol(']');
+}
 
 // Words that open a block closed by "end" inside statements.
 bool OpensBlock(const Token& t) {

@@ -13,15 +13,28 @@ bool Adjacent(std::string_view between) {
   int breaks = 0;
   for (std::size_t k = 0; k < between.size(); ++k) {
     const char c = between[k];
-    if (c == '\n' || (c == '\r' && (k + 1 == between.size() || between[k + 1] != '\n'))) ++breaks;
-    else if (c != ' ' && c != '\t' && c != '\r') return false;
+    if (c == '\n' || (c == '\r' && (k + 1 == between.size() || between[k + 1] != '\n')))
+      ++breaks;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      return false;
   }
   return breaks <= 1;
 }
 
+bool StartsLine(std::string_view text, std::uint32_t offset) {
+  for (std::uint32_t k = offset; k > 0; --k) {
+    const char c = text[k - 1];
+    if (c == '\n' || c == '\r') return true;
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -61,11 +74,13 @@ std::string CommentBefore(std::string_view text, std::uint32_t start) {
   std::vector<Token> run;
   std::uint32_t runEnd = 0;
   for (Token t = lexer.Next(); t.kind != TokenKind::kEnd && t.offset < start; t = lexer.Next()) {
-    if (t.kind == TokenKind::kComment &&
-        (run.empty() || Adjacent(text.substr(runEnd, t.offset - runEnd)))) {
+    if (t.kind == TokenKind::kComment && !run.empty() &&
+        Adjacent(text.substr(runEnd, t.offset - runEnd))) {
       run.push_back(t);
     } else if (t.kind == TokenKind::kComment) {
-      run.assign(1, t);
+      // A comment after code on its line ("X: Integer; // the x") is that code's.
+      run.clear();
+      if (StartsLine(text, t.offset)) run.push_back(t);
     } else {
       run.clear();
     }

@@ -108,7 +108,7 @@ std::optional<DeclarationRef> ScopeResolver::Work::ResolveDotted(
   std::size_t next = 1;
   std::optional<DeclarationRef> current;
   // A dotted unit name is read as one name, the longest first.
-  for (std::size_t n = folded.size() - 1; n >= 2 && !current; --n) {
+  for (std::size_t n = folded.size(); n >= 2 && !current; --n) {
     std::string name = folded[0];
     for (std::size_t k = 1; k < n; ++k) name += "." + folded[k];
     if ((current = UnitNamed(place, name))) next = n;
@@ -168,9 +168,9 @@ std::optional<DeclarationRef> ScopeResolver::Work::Underlying(const DeclarationR
                        s.kind == SymbolKind::kGenericParameter;
     if (!alias) return current;
     const std::string_view text = file->File().Text(s.type);
-    if (text.empty()) return s.kind == SymbolKind::kGenericParameter
-                                 ? std::nullopt
-                                 : std::optional<DeclarationRef>(current);
+    if (text.empty())
+      return s.kind == SymbolKind::kGenericParameter ? std::nullopt
+                                                     : std::optional<DeclarationRef>(current);
     const auto next = TypeFromText(PlaceOf(current), text);
     if (!next || *next == current) return current;
     current = *next;

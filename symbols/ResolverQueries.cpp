@@ -24,7 +24,8 @@ bool SameFolded(std::string_view name, std::string_view folded) {
 
 // Words after which a call's argument list cannot go on backwards.
 bool EndsArguments(const Token& t) {
-  return t.IsSymbol(';') || (t.kind == TokenKind::kIdentifier && HasProperty(t.word(), kStatement)) ||
+  return t.IsSymbol(';') ||
+         (t.kind == TokenKind::kIdentifier && HasProperty(t.word(), kStatement)) ||
          t.Is(Word::kThen) || t.Is(Word::kDo) || t.Is(Word::kElse) || t.Is(Word::kOf);
 }
 
@@ -40,7 +41,8 @@ std::optional<HoverInfo> ScopeResolver::Hover(const DeclarationRef& ref) {
   info.kind = KindText(*r.symbol);
   info.container = ContainerOf(fs, ref.index);
   if (r.lookup->Module() >= 0) info.unit = fs.Name(r.lookup->At(r.lookup->Module()));
-  if (const auto text = source_.TextOf(where->path)) info.comment = CommentBefore(*text, r.symbol->start);
+  if (const auto text = source_.TextOf(where->path))
+    info.comment = CommentBefore(*text, r.symbol->start);
   return info;
 }
 
@@ -62,6 +64,34 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
     std::string path;
     std::uint16_t fileIndex = 0;
   };
+  // Who can see the declaration: its own unit only, for what the implementation or a routine
+  // declares; the units that use its unit, for what the interface declares at unit level (a
+  // member of a class can be reached through any unit's expression).
+  enum class Seen { kEverywhere, kByUsers, kInItsUnit } visible = Seen::kEverywhere;
+  std::string unitName;
+  if (const SymbolLookup& file = *r.lookup; file.Module() >= 0) {
+    unitName = FoldName(file.File().Name(file.At(file.Module())));
+    const auto t = static_cast<std::int32_t>(target.index);
+    std::int32_t top = t;  // what the unit itself declares, t or around it
+    while (file.At(top).parent >= 0 && file.At(top).parent != file.Module())
+      top = file.At(top).parent;
+    const bool system = unitName == "system" || unitName == "objpas";
+    if (top == file.Module()) {
+      visible = Seen::kEverywhere;
+    } else if (file.At(top).section == Section::kImplementation ||
+               (IsRoutine(file.At(top).kind) && top != t)) {
+      visible = Seen::kInItsUnit;
+    } else if (file.ScopeOf(target.index) == file.Module() && !system) {
+      visible = Seen::kByUsers;
+    }
+  }
+  const auto canSee = [&](const std::string& path, const FileSymbols& file) {
+    if (visible == Seen::kEverywhere || path == target.path) return true;
+    if (visible == Seen::kInItsUnit) return false;
+    return std::any_of(file.uses.begin(), file.uses.end(), [&](const UsedUnit& used) {
+      return SameFolded(file.Text(used.name), unitName);
+    });
+  };
   std::vector<Part> parts;
   for (const std::string& path : paths) {
     const auto file = source_.SymbolsOf(path);
@@ -69,6 +99,7 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
       parts.push_back(Part{{}, path, 0});
       continue;
     }
+    if (!canSee(path, *file)) continue;
     const auto& files = file->files;
     for (std::size_t f = 0; f < files.size(); ++f) {
       if (f == 0 || files[f].status == IncludeStatus::kScanned)
@@ -88,7 +119,8 @@ std::vector<Occurrence> ScopeResolver::Occurrences(const std::vector<std::string
                     .find(folded) != std::string_view::npos;
     if (!written) return;
     Work work(*this);
-    auto doc = part.unitPath.empty() ? work.Open(part.path) : work.OpenPart(part.unitPath, part.fileIndex);
+    auto doc =
+        part.unitPath.empty() ? work.Open(part.path) : work.OpenPart(part.unitPath, part.fileIndex);
     if (!doc) return;
     const CodeTokens& tokens = *doc->tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -157,6 +189,9 @@ std::vector<Completion> ScopeResolver::Completions(const std::string& path, std:
       for (const std::uint32_t i : file.InScope(frame.scope)) {
         const Symbol& s = file.At(i);
         if (!s.qualifier.empty()) continue;
+        if (frame.kind == Work::FrameKind::kMembers && *frame.path != doc->unitPath &&
+            (s.visibility == Visibility::kPrivate || s.visibility == Visibility::kStrictPrivate))
+          continue;
         if (frame.kind == Work::FrameKind::kUnitInterface && s.section == Section::kImplementation)
           continue;
         if (frame.kind == Work::FrameKind::kUnitImplementation &&
@@ -182,6 +217,8 @@ std::vector<Completion> ScopeResolver::Completions(const std::string& path, std:
           visit(Work::Frame{file, &type->path, module, Work::FrameKind::kUnitImplementation});
       } else {
         work.WalkType(*type, visit);
+        for (const DeclarationRef& helper : work.HelpersFor(work.PlaceAt(*doc, offset), *type))
+          work.WalkType(helper, visit);
       }
     } else {
       const std::size_t at = before + 1 < static_cast<std::int64_t>(tokens.size())
@@ -214,8 +251,10 @@ std::optional<SignatureInfo> ScopeResolver::SignatureAt(const std::string& path,
     if (t.IsSymbol(')') || t.IsSymbol(']')) {
       ++depth;
     } else if (t.IsSymbol('[')) {
-      if (depth == 0) commas = 0;  // a set or index inside the call: the call's own comma count
-      else --depth;
+      if (depth == 0)
+        commas = 0;  // a set or index inside the call: the call's own comma count
+      else
+        --depth;
     } else if (t.IsSymbol('(')) {
       if (depth > 0) {
         --depth;

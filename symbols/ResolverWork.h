@@ -70,6 +70,8 @@ struct ScopeResolver::Work {
   bool WalkType(const DeclarationRef& type, const Visitor& visit);
   bool WalkClassScopes(const DeclarationRef& type, const Visitor& visit);
   bool WalkAncestors(const DeclarationRef& type, const Visitor& visit);
+  // A class-like type's ancestors, resolved where the type is declared, the first first.
+  const std::vector<DeclarationRef>& AncestorsOf(const DeclarationRef& type);
   bool WalkUnit(const Place& place, const Visitor& visit);
   // The units used from place, in the order they are searched (last to first, implementation
   // uses before interface uses, then System and ObjPas), as files.
@@ -79,6 +81,8 @@ struct ScopeResolver::Work {
   std::vector<DeclarationRef> Find(const Frame& frame, std::string_view folded);
   std::vector<DeclarationRef> Lookup(const Place& place, std::string_view folded);
   std::vector<DeclarationRef> MemberLookup(const DeclarationRef& type, std::string_view folded);
+  // The helpers in scope at place for a type ("TFoo = class helper for TBar"), nearest first.
+  std::vector<DeclarationRef> HelpersFor(const Place& place, const DeclarationRef& type);
   // A unit name (dotted, folded) that place can see, as its module.
   std::optional<DeclarationRef> UnitNamed(const Place& place, std::string_view folded);
 
@@ -108,19 +112,26 @@ struct ScopeResolver::Work {
   // after "external 'lib'".
   bool IsDirectiveWord(const Document& doc, std::size_t k);
   std::vector<DeclarationRef> ResolveChain(Document& doc, const Chain& chain);
+  // The overloads a call at name token k can mean by the number of its arguments; all of them
+  // when none can.
+  std::vector<DeclarationRef> ByArgumentCount(const Document& doc, std::size_t k,
+                                              std::vector<DeclarationRef> found);
+  // A field named in the value of a typed constant, "(X: 1; Y: 2)"; none when k is not one.
+  std::optional<std::vector<DeclarationRef>> RecordConstantField(Document& doc, std::size_t k);
   std::optional<DeclarationRef> ChainType(Document& doc, std::size_t last);
   // The with statements around token k, innermost first, each expression's type last first.
   std::vector<DeclarationRef> WithTypes(Document& doc, std::size_t k);
 
   ScopeResolver& r;
   std::string site;  // the unit whose text is read: other units' private members are hidden
-  int depth = 0;  // of nested resolutions, against cycles in what a text declares
+  int depth = 0;     // of nested resolutions, against cycles in what a text declares
   std::unordered_map<std::string, std::shared_ptr<const SymbolLookup>> files;
   std::unordered_map<std::string, std::string> unitPaths;
   std::set<std::pair<std::string, std::uint32_t>> walking;  // types whose ancestors are walked
   // What a request asks for again and again: the class of a method body, the units in scope.
   std::map<std::pair<std::string, std::uint32_t>, std::optional<DeclarationRef>> classOfBody;
   std::map<std::pair<std::string, Section>, std::vector<std::string>> unitsInScope;
+  std::map<std::pair<std::string, std::uint32_t>, std::vector<DeclarationRef>> ancestorsOf;
 };
 
 // "procedure TFoo.Bar(A: Integer)" as "(a:integer)": the parameters of a heading, folded and

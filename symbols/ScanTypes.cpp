@@ -514,8 +514,10 @@ void DeclarationScanner::Property(std::int32_t owner, bool classMember) {
   SetHeading(symbol, symbol, writer_.EndHeading());
   TakeSymbol(';');
   // property Items[Index: Integer]: TItem read GetItem; default;
-  while ((PeekIs(Word::kDefault) || HasProperty(Peek().word(), kHint)) && !PeekAt(1).IsSymbol(':')) {
-    if (PeekIs(Word::kDefault) && PeekAt(1).IsSymbol(';')) writer_[symbol].flags |= kDefaultProperty;
+  while ((PeekIs(Word::kDefault) || HasProperty(Peek().word(), kHint)) &&
+         !PeekAt(1).IsSymbol(':')) {
+    if (PeekIs(Word::kDefault) && PeekAt(1).IsSymbol(';'))
+      writer_[symbol].flags |= kDefaultProperty;
     SkipToSemicolon();
   }
   Close(symbol);

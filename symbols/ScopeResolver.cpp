@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AsciiText.h"
+#include "platform/SoftAssert.h"
 #include "symbols/ResolverWork.h"
 
 namespace veltrane::symbols {
@@ -28,6 +29,7 @@ std::shared_ptr<const SymbolLookup> ScopeResolver::LookupOf(const std::string& p
     }
   }
   // Built outside the lock: another thread may build the same one, and one of them is kept.
+  VELTRANE_ASSERT(SymbolLookup::WellFormed(*symbols), return nullptr);
   auto lookup = std::make_shared<const SymbolLookup>(std::move(symbols));
   std::lock_guard lock(mutex_);
   if (byPath_.find(path) == byPath_.end()) {
@@ -232,15 +234,15 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
                         tokens[k - 1].Is(Word::kIn) &&
                         tokens[k - 2].End() == used.offset + used.name.length;
     if (inName || inFile) {
-      const auto module = ModuleOf(UnitPath(fs.Text(used.name), doc.unitPath, fs.Text(used.inFile)));
+      const auto module =
+          ModuleOf(UnitPath(fs.Text(used.name), doc.unitPath, fs.Text(used.inFile)));
       if (module) return {*module};
       return {};
     }
   }
   if (t.Is(Word::kInherited)) {
     // "inherited Foo" is Foo's; a bare "inherited" is the enclosing method's.
-    if (k + 1 < tokens.size() && IsNameToken(tokens[k + 1]) &&
-        !tokens[k + 1].Is(Word::kInherited))
+    if (k + 1 < tokens.size() && IsNameToken(tokens[k + 1]) && !tokens[k + 1].Is(Word::kInherited))
       return ResolveToken(doc, k + 1);
     const Place place = PlaceAt(doc, t.offset);
     for (std::int32_t p = place.scope; p >= 0; p = place.file->At(p).parent) {
@@ -260,16 +262,95 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveToken(Document& doc, std
   }
   if (!IsNameToken(t) || IsDirectiveWord(doc, k) || doc.InAsm(k)) return {};
   const std::int32_t declared = doc.lookup->NameAt(doc.fileIndex, t.offset);
-  if (declared >= 0) return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
+  if (declared >= 0)
+    return DeclarationOf(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(declared)});
+  if (k + 1 < tokens.size() && tokens[k + 1].IsSymbol(':')) {
+    if (auto field = RecordConstantField(doc, k)) return *field;
+  }
   const Chain chain = ChainEndingAt(tokens, k);
   if (chain.links.empty() || chain.links.back().name != k) return {};
-  return ResolveChain(doc, chain);
+  std::vector<DeclarationRef> found = ResolveChain(doc, chain);
+  if (found.size() > 1) found = ByArgumentCount(doc, k, std::move(found));
+  return found;
+}
+
+std::vector<DeclarationRef> ScopeResolver::Work::ByArgumentCount(
+    const Document& doc, std::size_t k, std::vector<DeclarationRef> found) {
+  const CodeTokens& tokens = *doc.tokens;
+  // The arguments written after the name: none without "(".
+  std::size_t arguments = 0;
+  if (k + 1 < tokens.size() && tokens[k + 1].IsSymbol('(')) {
+    const std::int64_t close = tokens.Matching(k + 1);
+    if (close < 0) return found;
+    if (static_cast<std::size_t>(close) > k + 2) arguments = 1;
+    int depth = 0;
+    for (std::size_t j = k + 1; j < static_cast<std::size_t>(close); ++j) {
+      const Token& t = tokens[j];
+      if (t.IsSymbol('(') || t.IsSymbol('[')) ++depth;
+      if (t.IsSymbol(')') || t.IsSymbol(']')) --depth;
+      if (depth == 1 && t.IsSymbol(',')) ++arguments;
+    }
+  }
+  std::vector<DeclarationRef> fitting;
+  for (const DeclarationRef& ref : found) {
+    const auto file = File(ref.path);
+    if (!file || !IsRoutine(file->At(ref.index).kind)) return found;
+    std::size_t required = 0, all = 0;
+    for (const std::uint32_t p : file->InScope(static_cast<std::int32_t>(ref.index))) {
+      const Symbol& param = file->At(p);
+      if (param.kind != SymbolKind::kParameter) continue;
+      ++all;
+      if (file->File().Text(param.heading).find('=') == std::string_view::npos) ++required;
+    }
+    if (arguments >= required && arguments <= all) fitting.push_back(ref);
+  }
+  // None fits: the call is not read well enough to choose, and every overload stays.
+  return fitting.empty() ? found : fitting;
+}
+
+std::optional<std::vector<DeclarationRef>> ScopeResolver::Work::RecordConstantField(Document& doc,
+                                                                                    std::size_t k) {
+  const CodeTokens& tokens = *doc.tokens;
+  const std::int32_t inner = doc.lookup->Innermost(doc.fileIndex, tokens[k].offset);
+  if (inner < 0) return std::nullopt;
+  const Symbol& constant = doc.lookup->At(inner);
+  if (constant.kind != SymbolKind::kConst || constant.type.empty() ||
+      constant.file != doc.fileIndex || tokens[k].offset <= constant.nameOffset)
+    return std::nullopt;
+  // The fields whose values hold k, outermost first: "(A: (B: (k: ...)))".
+  std::vector<std::string> fields;
+  int depth = 0;
+  bool inParentheses = false;
+  for (std::size_t j = k; j-- > 0 && tokens[j].offset > constant.nameOffset;) {
+    const Token& t = tokens[j];
+    if (t.IsSymbol(')') || t.IsSymbol(']')) ++depth;
+    if (t.IsSymbol('[')) --depth;
+    if (!t.IsSymbol('(')) continue;
+    if (depth > 0) {
+      --depth;
+      continue;
+    }
+    inParentheses = true;
+    if (j >= 2 && tokens[j - 1].IsSymbol(':') && IsNameToken(tokens[j - 2]))
+      fields.insert(fields.begin(), FoldName(tokens.TextOf(tokens[j - 2])));
+  }
+  if (!inParentheses) return std::nullopt;
+  auto type = ValueType(DeclarationRef{doc.unitPath, static_cast<std::uint32_t>(inner)});
+  for (const std::string& field : fields) {
+    if (!type) return std::vector<DeclarationRef>();
+    const auto found = MemberLookup(*type, field);
+    if (found.empty()) return std::vector<DeclarationRef>();
+    type = ValueType(found.front());
+  }
+  if (!type) return std::vector<DeclarationRef>();
+  return MemberLookup(*type, FoldName(tokens.TextOf(tokens[k])));
 }
 
 std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, const Chain& chain) {
   const CodeTokens& tokens = *doc.tokens;
   std::vector<std::string> names;
-  for (const ChainLink& link : chain.links) names.push_back(FoldName(tokens.TextOf(tokens[link.name])));
+  for (const ChainLink& link : chain.links)
+    names.push_back(FoldName(tokens.TextOf(tokens[link.name])));
   const std::size_t first = chain.links.front().name;
   const Place place = PlaceAt(doc, tokens[first].offset);
   std::vector<DeclarationRef> current;
@@ -288,7 +369,7 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
     }
   } else {
     // A dotted unit name is read as one name, the longest first.
-    for (std::size_t n = names.size() - 1; n >= 2 && current.empty(); --n) {
+    for (std::size_t n = names.size(); n >= 2 && current.empty(); --n) {
       std::string name = names[0];
       for (std::size_t k = 1; k < n; ++k) name += "." + names[k];
       if (auto unit = UnitNamed(place, name)) {
@@ -318,10 +399,17 @@ std::vector<DeclarationRef> ScopeResolver::Work::ResolveChain(Document& doc, con
     if (current.empty() && next == 1) current = Lookup(place, names[0]);
   }
   for (std::size_t k = next; k < names.size() && !current.empty(); ++k) {
-    const auto type = chain.links[k - 1].indexed ? IndexedType(current.front())
-                                                 : ValueType(current.front());
+    const auto type =
+        chain.links[k - 1].indexed ? IndexedType(current.front()) : ValueType(current.front());
     if (!type) return {};
     current = MemberLookup(*type, names[k]);
+    // A member the type lacks may come from a helper of it.
+    if (current.empty()) {
+      for (const DeclarationRef& helper : HelpersFor(place, *type)) {
+        current = MemberLookup(helper, names[k]);
+        if (!current.empty()) break;
+      }
+    }
   }
   return current;
 }

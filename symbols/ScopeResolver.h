@@ -72,7 +72,9 @@ struct ResolvedName {
 
 class ScopeResolver {
  public:
-  explicit ScopeResolver(UnitSource& source, std::size_t cachedFiles = 512);
+  // Keeps the name lookups of the cachedFiles files used last (about 28 bytes a declaration):
+  // a references search across the FPC and Lazarus trees reads about two thousand units.
+  explicit ScopeResolver(UnitSource& source, std::size_t cachedFiles = 2048);
   ~ScopeResolver();
   ScopeResolver(const ScopeResolver&) = delete;
   ScopeResolver& operator=(const ScopeResolver&) = delete;

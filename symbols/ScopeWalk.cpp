@@ -26,7 +26,9 @@ class Deeper {
   int& depth_;
 };
 
-bool IsInterfaceLike(SymbolKind kind) { return kind == SymbolKind::kInterface; }
+bool IsInterfaceLike(SymbolKind kind) {
+  return kind == SymbolKind::kInterface;
+}
 
 // Modes in which the compiler loads ObjPas.
 bool LoadsObjPas(std::string_view mode) {
@@ -65,7 +67,8 @@ std::string ScopeResolver::Work::UnitPath(std::string_view name, const std::stri
     const Symbol& module = lookup->At(lookup->Module());
     const std::string declared = FoldName(lookup->File().Name(module));
     const bool unit = module.kind == SymbolKind::kUnit || module.kind == SymbolKind::kPackage;
-    if (unit && (declared == key || declared.ends_with("." + key) || key.ends_with("." + declared))) {
+    if (unit &&
+        (declared == key || declared.ends_with("." + key) || key.ends_with("." + declared))) {
       path = file;
       break;
     }
@@ -159,12 +162,23 @@ bool ScopeResolver::Work::WalkAncestors(const DeclarationRef& type, const Visito
     ~Leave() { set.erase(key); }
   } leave{walking, key};
 
+  for (const DeclarationRef& ancestor : AncestorsOf(type)) {
+    if (ancestor != type && WalkType(ancestor, visit)) return true;
+  }
+  return false;
+}
+
+const std::vector<DeclarationRef>& ScopeResolver::Work::AncestorsOf(const DeclarationRef& type) {
+  const std::pair<std::string, std::uint32_t> key(type.path, type.index);
+  if (const auto it = ancestorsOf.find(key); it != ancestorsOf.end()) return it->second;
+  std::vector<DeclarationRef> ancestors;
+  const auto file = File(type.path);
   const Symbol& s = file->At(type.index);
   const FileSymbols& fs = file->File();
   const Place from{file, type.path, file->ScopeOf(type.index), s.section};
-  std::vector<DeclarationRef> ancestors;
   for (std::uint32_t a = 0; a < s.ancestorCount; ++a) {
-    const auto ancestor = TypeFromText(from, fs.Text(fs.ancestors[s.firstAncestor + a]));
+    auto ancestor = TypeFromText(from, fs.Text(fs.ancestors[s.firstAncestor + a]));
+    if (ancestor) ancestor = Underlying(*ancestor);
     if (!ancestor) continue;
     const auto af = File(ancestor->path);
     // A class reaches its interfaces' members only through its own declarations.
@@ -181,10 +195,7 @@ bool ScopeResolver::Work::WalkAncestors(const DeclarationRef& type, const Visito
       if (!found.empty()) ancestors.push_back(found.front());
     }
   }
-  for (const DeclarationRef& ancestor : ancestors) {
-    if (ancestor != type && WalkType(ancestor, visit)) return true;
-  }
-  return false;
+  return ancestorsOf.emplace(key, std::move(ancestors)).first->second;
 }
 
 bool ScopeResolver::Work::WalkUnit(const Place& place, const Visitor& visit) {
@@ -277,7 +288,8 @@ std::vector<DeclarationRef> ScopeResolver::Work::Find(const Frame& frame, std::s
       found.push_back(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)});
     if (folded == "self") {
       if (!routine.qualifier.empty()) {
-        if (auto cls = ClassOfBody(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)}))
+        if (auto cls =
+                ClassOfBody(DeclarationRef{*frame.path, static_cast<std::uint32_t>(frame.scope)}))
           found.push_back(*cls);
       } else if (routine.parent >= 0 && IsClassLike(file.At(routine.parent).kind)) {
         found.push_back(DeclarationRef{*frame.path, static_cast<std::uint32_t>(routine.parent)});
@@ -306,8 +318,9 @@ std::vector<DeclarationRef> ScopeResolver::Work::MemberLookup(const DeclarationR
   const auto file = File(type.path);
   if (!file || type.index >= file->File().symbols.size()) return found;
   if (IsModule(file->At(type.index).kind)) {
-    found = Find(Frame{file, &type.path, static_cast<std::int32_t>(type.index), FrameKind::kUnitAll},
-                 folded);
+    found =
+        Find(Frame{file, &type.path, static_cast<std::int32_t>(type.index), FrameKind::kUnitAll},
+             folded);
     return found;
   }
   WalkType(type, [&](const Frame& frame) {
@@ -315,6 +328,27 @@ std::vector<DeclarationRef> ScopeResolver::Work::MemberLookup(const DeclarationR
     return !found.empty();
   });
   return found;
+}
+
+std::vector<DeclarationRef> ScopeResolver::Work::HelpersFor(const Place& place,
+                                                            const DeclarationRef& type) {
+  std::vector<DeclarationRef> helpers;
+  std::vector<std::string> units{place.path};
+  const auto used = UnitsInScope(place);
+  units.insert(units.end(), used.begin(), used.end());
+  for (const std::string& unit : units) {
+    const auto file = File(unit);
+    if (!file || file->Module() < 0) continue;
+    for (const std::uint32_t i : file->InScope(file->Module())) {
+      const Symbol& s = file->At(i);
+      if (s.kind != SymbolKind::kHelper || s.type.empty()) continue;
+      if (unit != place.path && s.section == Section::kImplementation) continue;
+      const DeclarationRef helper{unit, i};
+      const auto helped = TypeFromText(PlaceOf(helper), file->File().Text(s.type));
+      if (helped && Underlying(*helped) == type) helpers.push_back(helper);
+    }
+  }
+  return helpers;
 }
 
 std::optional<DeclarationRef> ScopeResolver::Work::UnitNamed(const Place& place,

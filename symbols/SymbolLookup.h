@@ -21,6 +21,10 @@ class SymbolLookup {
  public:
   explicit SymbolLookup(std::shared_ptr<const FileSymbols> file);
 
+  // Whether the declarations hold together: parents before children, texts inside the pool,
+  // files that exist. A lookup over declarations that do not is never used.
+  static bool WellFormed(const FileSymbols& file);
+
   const FileSymbols& File() const { return *file_; }
   const std::shared_ptr<const FileSymbols>& Shared() const { return file_; }
   const Symbol& At(std::size_t index) const { return file_->symbols[index]; }

@@ -83,7 +83,8 @@ enum SymbolFlag : std::uint8_t {
   kClassMember = 2,      // class var, class method, class property, static
   kHasGenerics = 4,      // has type parameters of its own
   kIncomplete = 8,       // the text ended, or could not be read, before the declaration did
-  kDefaultProperty = 16,  // the array property "[i]" on an object of the class stands for
+  // The array property that "[i]" on an object of the class stands for.
+  kDefaultProperty = 16,
 };
 
 // A text in the file's pool.

@@ -33,7 +33,8 @@ class DiskUnits final : public symbols::UnitSource {
         const std::string name = ExtractFileName(path);
         const auto dot = name.rfind('.');
         const std::string stem = LowerAsciiText(name.substr(0, dot));
-        const std::string ext = LowerAsciiText(name.substr(dot == std::string::npos ? name.size() : dot));
+        const std::string ext =
+            LowerAsciiText(name.substr(dot == std::string::npos ? name.size() : dot));
         const bool other = IsOtherTargetDirectory(ExtractFilePath(path), root);
         if (ext == ".inc") {
           includes_[LowerAsciiText(name)].push_back({path, other});
@@ -70,8 +71,8 @@ class DiskUnits final : public symbols::UnitSource {
     const auto text = TextOf(path);
     if (!text) return nullptr;
     Includes includes(*this);
-    auto scanned =
-        std::make_shared<const symbols::FileSymbols>(symbols::ScanDeclarations(*text, path, &includes));
+    auto scanned = std::make_shared<const symbols::FileSymbols>(
+        symbols::ScanDeclarations(*text, path, &includes));
     std::lock_guard lock(mutex_);
     return symbols_.emplace(path, std::move(scanned)).first->second;
   }

@@ -32,23 +32,25 @@ bool NamesPartOf(std::string_view part, std::string_view dotted) {
   return false;
 }
 
-TEST(ResolverCorpus, sampleOfFreePascalUnits_resolvesToDeclarationsOfTheSameName) {
-  const std::string rtl = corpus::Path("rtl");
-  const std::string packages = corpus::Path("packages");
-  testing::DiskUnits units({rtl, packages});
-  std::vector<std::string> sample;
-  {
-    std::vector<std::string> candidates;
-    for (const std::string& path : units.Files()) {
-      if (IsOtherTargetDirectory(ExtractFilePath(path), corpus::kRoot)) continue;
-      const std::string lower = LowerAsciiText(path);
-      if (lower.find("/tests/") != std::string::npos || lower.find("/examples/") != std::string::npos)
-        continue;
-      candidates.push_back(path);
-    }
-    ASSERT_GE(candidates.size(), 50u);
-    for (std::size_t k = 0; k < 50; ++k) sample.push_back(candidates[k * candidates.size() / 50]);
+// Every fiftieth of the files below sampleRoot, passing over other targets, tests and examples.
+std::vector<std::string> Sample(const testing::DiskUnits& units, const std::string& sampleRoot) {
+  std::vector<std::string> candidates, sample;
+  for (const std::string& path : units.Files()) {
+    if (!path.starts_with(sampleRoot) || IsOtherTargetDirectory(ExtractFilePath(path), sampleRoot))
+      continue;
+    const std::string lower = LowerAsciiText(path);
+    if (lower.find("/tests/") != std::string::npos || lower.find("/test/") != std::string::npos ||
+        lower.find("/examples/") != std::string::npos)
+      continue;
+    candidates.push_back(path);
   }
+  for (std::size_t k = 0; candidates.size() >= 50 && k < 50; ++k)
+    sample.push_back(candidates[k * candidates.size() / 50]);
+  return sample;
+}
+
+void ResolveSample(testing::DiskUnits& units, const std::vector<std::string>& sample) {
+  ASSERT_EQ(sample.size(), 50u);
   ScopeResolver resolver(units);
   std::size_t names = 0, resolved = 0, words = 0;
   std::map<std::string, int> unresolved;
@@ -88,12 +90,22 @@ TEST(ResolverCorpus, sampleOfFreePascalUnits_resolvesToDeclarationsOfTheSameName
   for (const auto& [name, count] : unresolved) most.emplace_back(-count, name);
   std::sort(most.begin(), most.end());
   std::cout << "resolved " << resolved << " of " << names << " names ("
-            << (100.0 * static_cast<double>(resolved) / static_cast<double>(names))
-            << "%) in " << sample.size() << " units, and " << words
+            << (100.0 * static_cast<double>(resolved) / static_cast<double>(names)) << "%) in "
+            << sample.size() << " units, and " << words
             << " directive words; found nowhere most often:";
   for (std::size_t k = 0; k < std::min<std::size_t>(most.size(), 40); ++k)
     std::cout << " " << most[k].second << "x" << -most[k].first;
   std::cout << "\n";
+}
+
+TEST(ResolverCorpus, sampleOfFreePascalUnits_resolvesToDeclarationsOfTheSameName) {
+  testing::DiskUnits units({corpus::Path("rtl"), corpus::Path("packages")});
+  ResolveSample(units, Sample(units, corpus::kRoot));
+}
+
+TEST(ResolverCorpus, sampleOfLazarusUnits_resolvesToDeclarationsOfTheSameName) {
+  testing::DiskUnits units({corpus::Path("rtl"), corpus::Path("packages"), corpus::kLazarusRoot});
+  ResolveSample(units, Sample(units, corpus::kLazarusRoot));
 }
 
 }  // namespace

@@ -187,16 +187,25 @@ TEST_F(ResolverQueries, occurrences_everyNameThatDenotesTheDeclaration) {
     return out;
   };
   const std::vector<std::string> paths{"/w/shapes.pas", "/w/user.pas", "/w/rtl/system.pp"};
-  // The first overload: its declaration, its body and the calls, not the comment or the
-  // string. A call is not told apart from the other overload's by its arguments: both count.
+  // The first overload: its declaration, its body and the call with two arguments; not the
+  // comment, the string or the call of the other overload, which has one.
   const auto first = One("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, first)),
-            "shapes.pas:16d shapes.pas:29d shapes.pas:36 user.pas:9 user.pas:10 ");
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)), "shapes.pas:36 user.pas:9 user.pas:10 ");
+            "shapes.pas:16d shapes.pas:29d shapes.pas:36 user.pas:9 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, first, false)), "shapes.pas:36 user.pas:9 ");
   // Asked from a body, the same.
   const auto body = resolver_.NamedAt("/w/shapes.pas", At("/w/shapes.pas", "MoveBy(DX", 1));
   ASSERT_TRUE(body);
-  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)), "shapes.pas:36 user.pas:9 user.pas:10 ");
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, *body, false)), "shapes.pas:36 user.pas:9 ");
+  // A type the interface declares: in its unit and in the units that use it.
+  const auto point = One("/w/shapes.pas", At("/w/shapes.pas", "TPoint"));
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, point)),
+            "shapes.pas:5d shapes.pas:6 shapes.pas:12 shapes.pas:17 shapes.pas:21 shapes.pas:34 "
+            "user.pas:7 ");
+  // A parameter: in its routine only.
+  const auto delta = One("/w/shapes.pas", At("/w/shapes.pas", "Delta: TPoint);\nbegin"));
+  EXPECT_EQ(lines(resolver_.Occurrences(paths, delta)),
+            "shapes.pas:34d shapes.pas:36 shapes.pas:36 ");
   // A field and a function of the same name as a property stay apart.
   const auto property = One("/w/shapes.pas", At("/w/shapes.pas", "Origin: TPoint read"));
   EXPECT_EQ(lines(resolver_.Occurrences(paths, property)), "shapes.pas:21d user.pas:12 ");
@@ -224,6 +233,7 @@ TEST(ResolverCompletion, namesInScopeBestMatchAndNearestFirst) {
 interface
 uses Shapes;
 implementation
+type TShapeHelper = class helper for TShape procedure Scale; end;
 procedure Run(S: TShape);
 var Orange: Integer;
 begin
@@ -246,8 +256,8 @@ end.)"}}));
   EXPECT_EQ(names("  Or"), "Orange Origin ");
   // A subsequence after the prefixes and substrings.
   EXPECT_EQ(names("  Pt"), "TPoint PPoint ");
-  // After "S.": the members of TShape, then TObject's.
-  EXPECT_EQ(names("  S."), "FOrigin MoveBy Area Origin Free ClassName ");
+  // After "S.": the members of TShape but its private field, then TObject's, then its helper's.
+  EXPECT_EQ(names("  S."), "MoveBy Area Origin Free ClassName Scale ");
   EXPECT_EQ(names("  S.Mo"), "MoveBy ");
   EXPECT_EQ(names("uses Sh"), "shapes ");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "symbols/ScanDeclarations.h"
 #include "symbols/ScopeResolver.h"
 #include "symbols/SymbolText.h"
 #include "tests/symbols/FakeUnits.h"
@@ -103,12 +104,21 @@ implementation
 )";
   ExpectResolved({
       {"privateMembersOfAnotherUnitsAncestorAreHidden",
-       {{"/w/b.pas", "unit B;\ninterface\ntype TBase = class\nprivate\n  Secret: Integer;\n"
-                     "end;\nimplementation\nend."},
-        {"/w/a.pas", "unit A;\ninterface\nuses B;\ntype TFoo = class(TBase) procedure M; end;\n"
-                     "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
-                     "begin {#}Secret := 1 end;\nend."}},
+       {{"/w/b.pas",
+         "unit B;\ninterface\ntype TBase = class\nprivate\n  Secret: Integer;\n"
+         "end;\nimplementation\nend."},
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\ntype TFoo = class(TBase) procedure M; end;\n"
+         "var Secret: Integer;\nimplementation\nprocedure TFoo.M;\n"
+         "begin {#}Secret := 1 end;\nend."}},
        "a.pas:5 Secret"},
+      {"ancestorNamedThroughAnAlias",
+       {base,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\ntype TAlias = TBase;\n"
+         "TFoo = class(TAlias) procedure N; end;\nimplementation\n"
+         "procedure TFoo.N;\nbegin {#}FName := '' end;\nend."}},
+       "b.pas:6 TBase.FName"},
       {"methodBodySeesAncestorsMembers",
        {base, {"/w/a.pas", foo + "procedure TFoo.M;\nbegin {#}FName := '' end;\nend."}},
        "b.pas:6 TBase.FName"},
@@ -131,35 +141,54 @@ implementation
 }
 
 TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirst) {
-  const FakeUnits::File b{"/w/b.pas", "unit B;\ninterface\nconst X = 1; OnlyB = 1;\nimplementation\nend."};
+  const FakeUnits::File b{"/w/b.pas",
+                          "unit B;\ninterface\nconst X = 1; OnlyB = 1;\nimplementation\nend."};
   const FakeUnits::File c{"/w/c.pas", "unit C;\ninterface\nconst X = 2;\nimplementation\nend."};
   ExpectResolved({
       {"implementationBeforeUsedUnits",
-       {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nconst X = 3;\n"
-                        "begin {#}X end."}},
+       {b,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nimplementation\nconst X = 3;\n"
+         "begin {#}X end."}},
        "a.pas:5 X"},
       {"interfaceDoesNotSeeImplementation",
-       {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nconst Y = {#}X;\nimplementation\n"
-                        "const X = 3;\nend."}},
+       {b,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nconst Y = {#}X;\nimplementation\n"
+         "const X = 3;\nend."}},
        "b.pas:3 X"},
       {"lastUsedUnitFirst",
        {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B, C;\nimplementation\nbegin {#}X end."}},
        "c.pas:3 X"},
       {"implementationUsesBeforeInterfaceUses",
-       {b, c, {"/w/a.pas", "unit A;\ninterface\nuses C;\nimplementation\nuses B;\nbegin {#}X end."}},
+       {b,
+        c,
+        {"/w/a.pas", "unit A;\ninterface\nuses C;\nimplementation\nuses B;\nbegin {#}X end."}},
        "b.pas:3 X"},
       {"interfaceUsesStillSeen",
-       {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nuses C;\n"
-                           "begin {#}OnlyB end."}},
+       {b,
+        c,
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses B;\nimplementation\nuses C;\n"
+         "begin {#}OnlyB end."}},
        "b.pas:3 OnlyB"},
       {"unitQualified",
        {b, c, {"/w/a.pas", "unit A;\ninterface\nuses B, C;\nimplementation\nbegin B.{#}X end."}},
        "b.pas:3 X"},
       {"dottedUnitQualified",
-       {b, {"/w/my.utils.pas", "unit My.Utils;\ninterface\nconst X = 5;\nimplementation\nend."},
-        {"/w/a.pas", "unit A;\ninterface\nuses My.Utils, B;\nimplementation\n"
-                     "begin My.Utils.{#}X end."}},
+       {b,
+        {"/w/my.utils.pas", "unit My.Utils;\ninterface\nconst X = 5;\nimplementation\nend."},
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses My.Utils, B;\nimplementation\n"
+         "begin My.Utils.{#}X end."}},
        "my.utils.pas:3 X"},
+      {"dottedUnitNameInAnExpression",
+       {b,
+        {"/w/my.utils.pas", "unit My.Utils;\ninterface\nconst X = 5;\nimplementation\nend."},
+        {"/w/a.pas",
+         "unit A;\ninterface\nuses My.Utils, B;\nimplementation\n"
+         "begin My.{#}Utils.X end."}},
+       "my.utils.pas:1 My.Utils"},
       {"unitNameAlone",
        {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}B.X end."}},
        "b.pas:1 B"},
@@ -167,10 +196,12 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
        {b, {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}SysOnly end."}},
        "system.pp:12 SysOnly"},
       {"objPasInObjFpcMode",
-       {{"/w/a.pas", "unit A;\n{$mode objfpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
+       {{"/w/a.pas",
+         "unit A;\n{$mode objfpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "objpas.pp:4 Integer"},
       {"objPasInDelphiMode",
-       {{"/w/a.pas", "unit A;\n{$MODE Delphi}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
+       {{"/w/a.pas",
+         "unit A;\n{$MODE Delphi}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "objpas.pp:4 Integer"},
       {"noObjPasInTheDefaultMode",
        {{"/w/a.pas", "unit A;\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
@@ -179,7 +210,8 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
        {{"/w/a.pas", "unit A;\n{$mode fpc}\ninterface\nvar V: {#}Integer;\nimplementation\nend."}},
        "system.pp:8 Integer"},
       {"fileOfTheUnitsNameThatIsAProgramPassedOver",
-       {{"/w/a/b.pas", "program B;\nconst X = 9;\nbegin end."}, b,
+       {{"/w/a/b.pas", "program B;\nconst X = 9;\nbegin end."},
+        b,
         {"/w/a.pas", "unit A;\ninterface\nuses B;\nimplementation\nbegin {#}X end."}},
        "b.pas:3 X"},
       {"usesClauseName",
@@ -190,12 +222,14 @@ TEST(ScopeResolver, unitLevel_implementationThenInterfaceThenUsedUnitsLastToFirs
         {"/w/a.pas", "program A;\nuses X in {#}'lib/other.pas';\nbegin end."}},
        "lib/other.pas:1 X"},
       {"interfaceRoutineBodyIsItsDeclaration",
-       {{"/w/a.pas", "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure {#}P;\nbegin end;\n"
-                     "end."}},
+       {{"/w/a.pas",
+         "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure {#}P;\nbegin end;\n"
+         "end."}},
        "a.pas:3 P"},
       {"callOfAnInterfaceRoutineInTheImplementation",
-       {{"/w/a.pas", "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure P;\nbegin end;\n"
-                     "begin {#}P end."}},
+       {{"/w/a.pas",
+         "unit A;\ninterface\nprocedure P;\nimplementation\nprocedure P;\nbegin end;\n"
+         "begin {#}P end."}},
        "a.pas:3 P"},
   });
 }
@@ -227,6 +261,8 @@ end.)"};
     return Case{name,
                 {b,
                  {"/w/a.pas", std::string("unit A;\ninterface\nuses B;\nimplementation\n"
+                                          "type TFooHelper = class helper for TFoo "
+                                          "procedure Helped; end;\n"
                                           "procedure P(Arg: TFoo);\n"
                                           "var V: TFoo; R: PRec; W: TFooAlias;\n"
                                           "  Anon: record Q: TInner; end;\n"
@@ -262,6 +298,14 @@ end.)"};
       at("exceptionHandlersNameHasNoDeclaration", "try except on V: TInner do {#}V.Deep := 1; end;",
          ""),
       at("afterTheHandler", "try except on V: TInner do ; end; V.{#}Make;", "b.pas:11 TFoo.Make"),
+      at("classHelperOfTheType", "V.{#}Helped;", "a.pas:5 TFooHelper.Helped"),
+      at("recordConstantField", "end;\nconst Origin: TRec = ({#}Val: 1);\nprocedure Q;\nbegin",
+         "b.pas:6 TRec.Val"),
+      at("recordConstantFieldInAnArray",
+         "end;\nconst Pairs: array[0..1] of TRec = ((Val: 1), ({#}Val: 2));\nprocedure Q;\nbegin",
+         "b.pas:6 TRec.Val"),
+      at("recordConstantUnknownField",
+         "end;\nconst Origin: TRec = ({#}Nothing: 1);\nprocedure Q;\nbegin", ""),
       at("unknownMember", "V.{#}Nothing;", ""),
       at("unknownName", "{#}Nowhere;", ""),
       at("memberOfUnknown", "Nowhere.{#}Make;", ""),
@@ -296,6 +340,35 @@ TEST(ScopeResolver, directiveWords_denoteNothingWhereTheyAreDirectives) {
   });
 }
 
+TEST(ScopeResolver, declarationsThatDoNotHoldTogether_areNotUsed) {
+  // A source handing over broken declarations: a parent after its child, a name beyond the pool.
+  class Broken final : public UnitSource {
+   public:
+    std::vector<std::string> UnitFiles(std::string_view) override { return {"/w/a.pas"}; }
+    std::shared_ptr<const FileSymbols> SymbolsOf(const std::string&) override {
+      auto file = std::make_shared<FileSymbols>(ScanDeclarations(text_, "/w/a.pas"));
+      file->symbols[0].parent = 1;
+      file->symbols[1].name.offset = 1u << 30;
+      return file;
+    }
+    std::shared_ptr<const std::string> TextOf(const std::string&) override {
+      return std::make_shared<const std::string>(text_);
+    }
+    std::vector<std::string> UnitNames() override { return {"a"}; }
+
+   private:
+    std::string text_ = "unit A;\ninterface\nvar X: Integer;\nimplementation\nbegin X end.";
+  } broken;
+  ScopeResolver resolver(broken);
+  const auto offset =
+      static_cast<std::uint32_t>(std::string_view("unit A;\ninterface\nvar X: "
+                                                  "Integer;\nimplementation\nbegin ")
+                                     .size());
+  EXPECT_TRUE(resolver.Resolve("/w/a.pas", offset).empty());
+  EXPECT_TRUE(resolver.Completions("/w/a.pas", offset).empty());
+  EXPECT_FALSE(resolver.Hover(DeclarationRef{"/w/a.pas", 1}));
+}
+
 TEST(ScopeResolver, overloads_giveEveryRoutineOrTheOneTheBodyMatches) {
   const std::string unit = R"(unit A;
 interface
@@ -305,6 +378,8 @@ type TFoo = class
 end;
 procedure Top(A: Integer); overload;
 procedure Top(const S: string); overload;
+procedure Pair(A: Integer); overload;
+procedure Pair(A, B: Integer; C: Integer = 0); overload;
 implementation
 procedure TFoo.Bar(A: Integer); begin end;
 procedure TFoo.Bar(const S: string); begin end;
@@ -315,13 +390,22 @@ procedure Top(const S: string); begin end;
       {"callGivesEveryOverload",
        {{"/w/a.pas", unit + "begin {#}Top(1) end."}},
        "a.pas:7 Top; a.pas:8 Top"},
+      {"callWithOneArgument", {{"/w/a.pas", unit + "begin {#}Pair(1) end."}}, "a.pas:9 Pair"},
+      {"callWithTwoArguments",
+       {{"/w/a.pas", unit + "begin {#}Pair(1, Top(2)) end."}},
+       "a.pas:10 Pair"},
+      {"callWithADefaultArgument",
+       {{"/w/a.pas", unit + "begin {#}Pair(1, 2, 3) end."}},
+       "a.pas:10 Pair"},
+      {"noOverloadFitsTheCall",
+       {{"/w/a.pas", unit + "begin {#}Pair end."}},
+       "a.pas:9 Pair; a.pas:10 Pair"},
       {"methodBodyMatchesItsOverload",
        {{"/w/a.pas",
          std::string(unit).replace(unit.find("TFoo.Bar(const"), 5, "TFoo.{#}") + "end."}},
        "a.pas:5 TFoo.Bar"},
       {"routineBodyMatchesItsOverload",
-       {{"/w/a.pas",
-         std::string(unit).replace(unit.rfind("Top(A"), 0, "{#}") + "end."}},
+       {{"/w/a.pas", std::string(unit).replace(unit.rfind("Top(A"), 0, "{#}") + "end."}},
        "a.pas:7 Top"},
   });
 }
