@@ -24,6 +24,7 @@ bool IsInertInclude(std::string_view text) {
       case DirectiveKind::kEndIf:
         if (--open < 0) return false;
         break;
+      case DirectiveKind::kMode:
       case DirectiveKind::kOther:
         break;
     }
