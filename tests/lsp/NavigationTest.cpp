@@ -339,5 +339,52 @@ TEST_F(NavigationTest, signatureHelp_marksTheActiveParameter) {
             json());
 }
 
+// An open document counts with its unsaved text for the names it declares, in every unit that
+// uses it, until it is closed.
+TEST_F(NavigationTest, openBuffersOfOtherUnits_countUntilClosed) {
+  const std::string geometry = Path("geometry.pas");
+  const std::string moved = std::string("{ two lines\n  more }\n") + kGeometry;
+  session_.Notify("textDocument/didOpen", {{"textDocument",
+                                            {{"uri", lsp::PathToFileUri(geometry)},
+                                             {"languageId", "pascal"},
+                                             {"version", 1},
+                                             {"text", moved}}}});
+  const Place call{"shapes.pas", "Translate("};
+  const json disk = PositionOf({"geometry.pas", "Translate("});
+  const json open = session_.Request("textDocument/definition", At(call))["result"];
+  EXPECT_EQ(open["range"]["start"]["line"], disk["line"].get<int>() + 2) << open.dump();
+  session_.Notify("textDocument/didClose", {{"textDocument", TextDocument(geometry)}});
+  const json closed = session_.Request("textDocument/definition", At(call))["result"];
+  EXPECT_EQ(closed["range"]["start"], disk) << closed.dump();
+}
+
+// Characters are UTF-16 code units both ways: "é" counts one, a character beyond U+FFFF two.
+TEST_F(NavigationTest, positionsCountUtf16CodeUnits) {
+  const std::string app = Path("app.lpr");
+  std::string text = kApp;
+  const std::string call = "  S.Move(1, 2);";
+  text.replace(text.find(call), call.size(), "  {\xC3\xA9\xF0\x9F\x98\x80} S.Move(1, 2);");
+  session_.Notify("textDocument/didOpen", {{"textDocument",
+                                            {{"uri", lsp::PathToFileUri(app)},
+                                             {"languageId", "pascal"},
+                                             {"version", 1},
+                                             {"text", text}}}});
+  const int line = PositionOf({"app.lpr", "S.Move"})["line"];
+  const int character = 2 + 5 + 1 + 2;  // "  ", "{é😀}" as 1+1+2+1, " ", "S."
+  const json definition =
+      session_.Request("textDocument/definition",
+                       {{"textDocument", TextDocument(app)},
+                        {"position", {{"line", line}, {"character", character}}}})["result"];
+  EXPECT_EQ(Locations(definition), Printed({"shapes.pas", "Move(DX"}, 4) + "\n");
+
+  json params = At({"shapes.pas", "Move(DX"});
+  params["context"] = {{"includeDeclaration", false}};
+  const std::string found =
+      Locations(session_.Request("textDocument/references", params)["result"]);
+  const std::string inApp = "app.lpr " + std::to_string(line) + ":" + std::to_string(character) +
+                            "-" + std::to_string(character + 4) + "\n";
+  EXPECT_NE(found.find(inApp), std::string::npos) << found;
+}
+
 }  // namespace
 }  // namespace veltrane::test
