@@ -199,6 +199,12 @@ void BM_LspCompletion(benchmark::State& state) {
              PositionAfter(corpus::Path("packages/fcl-base/src/contnrs.pp"), "FreeAndNil(FN"));
 }
 
+// A prefix in a uses clause: the units of both trees that match it.
+void BM_LspCompletion_usesClause(benchmark::State& state) {
+  AtPosition(state, "textDocument/completion",
+             PositionAfter(LazarusPath("lcl/forms.pp"), "Types, TypInfo, Ma"));
+}
+
 BENCHMARK(BM_LspDocumentSymbol_sharepoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspIndex_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LspWorkspaceSymbol_fpcLazarus)
@@ -210,5 +216,6 @@ BENCHMARK(BM_LspDefinition_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_LspHover)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspReferences_fpc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LspCompletion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LspCompletion_usesClause)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lsp/IndexUnitSource.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/AsciiText.h"
@@ -195,6 +196,12 @@ std::shared_ptr<const IndexUnitSource::Listing> IndexUnitSource::ListingNow() {
       listing->unitNames.emplace_back(stem);
     listing->files.push_back(std::move(source.path));
   }
+  // As the navigator's find ranks names of one kind of match: the shorter first, then by name.
+  std::sort(listing->unitNames.begin(), listing->unitNames.end(),
+            [](const std::string& a, const std::string& b) {
+              if (a.size() != b.size()) return a.size() < b.size();
+              return LowerAsciiText(a) < LowerAsciiText(b);
+            });
   std::lock_guard lock(mutex_);
   if (epoch == buildEpoch_) listing_ = listing;
   return listing;

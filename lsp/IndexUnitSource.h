@@ -44,6 +44,7 @@ class IndexUnitSource final : public symbols::UnitSource {
   std::vector<std::string> UnitFiles(std::string_view unitName) override;
   std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
   std::shared_ptr<const std::string> TextOf(const std::string& path) override;
+  // The shorter names first, so that among equal matches "Math" comes before "MathUtils".
   std::vector<std::string> UnitNames() override;
   std::string IncluderOf(const std::string& includePath) override;
 

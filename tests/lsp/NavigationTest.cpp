@@ -88,7 +88,8 @@ class NavigationTest : public ::testing::Test {
     texts_ = {{"geometry.pas", kGeometry},
               {"shapes.pas", kShapes},
               {"shapes.inc", kShapesInc},
-              {"app.lpr", kApp}};
+              {"app.lpr", kApp},
+              {"geoutil.pas", "unit GeoUtil;\ninterface\nimplementation\nend.\n"}};
     for (const auto& [name, text] : texts_) support::WriteFile(tmp_ / ("ws/" + name), text);
     session_.Start(tmp_ / "ws");
   }
@@ -307,7 +308,8 @@ TEST_F(NavigationTest, completion_membersAfterADot_unitsInUses) {
 
   const Completed used =
       CompletedOf(session_.Request("textDocument/completion", at(1, 16))["result"]);
-  EXPECT_EQ(used.labels, std::vector<std::string>{"Geometry"});
+  // The shorter name first, each as its unit declares it.
+  EXPECT_EQ(used.labels, (std::vector<std::string>{"GeoUtil", "Geometry"}));
   EXPECT_EQ(used.kinds.at("Geometry"), 9);  // a module
 }
 
