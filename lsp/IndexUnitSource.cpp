@@ -31,8 +31,9 @@ bool IsUnitFileName(std::string_view name, std::string_view* stem) {
 
 }  // namespace
 
-IndexUnitSource::IndexUnitSource(const symbols::SymbolIndex& index, std::size_t textBudget)
-    : index_(index), textBudget_(textBudget) {}
+IndexUnitSource::IndexUnitSource(const symbols::SymbolIndex& index, std::size_t textBudget,
+                                 std::size_t keptSymbols)
+    : index_(index), textBudget_(textBudget), keptSymbols_(keptSymbols) {}
 
 void IndexUnitSource::SetRoots(symbols::IndexRoots roots) {
   std::lock_guard lock(mutex_);
@@ -44,6 +45,7 @@ void IndexUnitSource::IndexStarted() {
   ++buildEpoch_;
   unitFiles_.clear();
   symbols_.clear();
+  symbolsByPath_.clear();
   ownScans_.clear();
   includers_.clear();
   listing_.reset();
@@ -62,11 +64,16 @@ void IndexUnitSource::SetBuffer(const std::string& path, std::shared_ptr<const s
     buffers_.erase(key);
   }
   // What read the file, as a unit or as an include, was read from its old text.
-  std::erase_if(symbols_, [&](const auto& entry) {
-    for (const symbols::SourceFile& file : entry.second->files)
-      if (file.path == key) return true;
-    return false;
-  });
+  for (auto it = symbols_.begin(); it != symbols_.end();) {
+    const auto& files = it->second->files;
+    if (std::any_of(files.begin(), files.end(),
+                    [&](const symbols::SourceFile& file) { return file.path == key; })) {
+      symbolsByPath_.erase(it->first);
+      it = symbols_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   ownScans_.erase(key);
   if (const auto it = textByPath_.find(key); it != textByPath_.end()) {
     textBytes_ -= it->second->second->size();
@@ -112,13 +119,23 @@ std::shared_ptr<const symbols::FileSymbols> IndexUnitSource::SymbolsOf(const std
   const std::string key = symbols::IndexPath(path);
   {
     std::lock_guard lock(mutex_);
-    if (const auto it = symbols_.find(key); it != symbols_.end()) return it->second;
+    if (const auto it = symbolsByPath_.find(key); it != symbolsByPath_.end()) {
+      symbols_.splice(symbols_.begin(), symbols_, it->second);
+      return it->second->second;
+    }
   }
   const Epochs then = Now();
   std::shared_ptr<const symbols::FileSymbols> symbols = index_.SymbolsOf(key);
   if (!symbols) return ScannedOnItsOwn(key);
   std::lock_guard lock(mutex_);
-  if (StillNow(then)) symbols_.emplace(key, symbols);
+  if (StillNow(then) && !symbolsByPath_.count(key)) {
+    symbols_.emplace_front(key, symbols);
+    symbolsByPath_.emplace(key, symbols_.begin());
+    while (symbols_.size() > keptSymbols_) {
+      symbolsByPath_.erase(symbols_.back().first);
+      symbols_.pop_back();
+    }
+  }
   return symbols;
 }
 
@@ -187,6 +204,8 @@ std::shared_ptr<const IndexUnitSource::Listing> IndexUnitSource::ListingNow() {
   // The index's own walk of the same roots: the same files in the same order.
   symbols::IndexSources sources = symbols::ListIndexSources(roots);
   auto listing = std::make_shared<Listing>();
+  for (symbols::IndexedSource& include : sources.includes)
+    listing->includes.push_back(std::move(include.path));
   std::set<std::string> names;
   for (symbols::IndexedSource& source : sources.units) {
     if (source.includeOnItsOwn) continue;
@@ -209,6 +228,10 @@ std::shared_ptr<const IndexUnitSource::Listing> IndexUnitSource::ListingNow() {
 
 std::vector<std::string> IndexUnitSource::Files() {
   return ListingNow()->files;
+}
+
+std::vector<std::string> IndexUnitSource::Includes() {
+  return ListingNow()->includes;
 }
 
 std::vector<std::string> IndexUnitSource::UnitNames() {

@@ -25,9 +25,11 @@ namespace veltrane::lsp {
 
 class IndexUnitSource final : public symbols::UnitSource {
  public:
-  // textBudget: the bytes of disk texts kept for the next requests.
+  // textBudget: the bytes of disk texts kept for the next requests; keptSymbols: how many files'
+  // declarations are kept (the index keeps none of its own).
   explicit IndexUnitSource(const symbols::SymbolIndex& index,
-                           std::size_t textBudget = std::size_t{64} << 20);
+                           std::size_t textBudget = std::size_t{64} << 20,
+                           std::size_t keptSymbols = 2048);
 
   // The roots the index was given, for the next IndexStarted.
   void SetRoots(symbols::IndexRoots roots);
@@ -38,8 +40,10 @@ class IndexUnitSource final : public symbols::UnitSource {
   void SetBuffer(const std::string& path, std::shared_ptr<const std::string> text);
   void ForgetBuffer(const std::string& path);
 
-  // Every unit, program and package file below the roots, in the index's order.
+  // Every unit, program and package file below the roots, in the index's order; and the .inc
+  // files among them.
   std::vector<std::string> Files();
+  std::vector<std::string> Includes();
 
   std::vector<std::string> UnitFiles(std::string_view unitName) override;
   std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
@@ -51,6 +55,7 @@ class IndexUnitSource final : public symbols::UnitSource {
  private:
   struct Listing {
     std::vector<std::string> files;
+    std::vector<std::string> includes;
     std::vector<std::string> unitNames;
   };
   // The state a lookup began in: what it reads may be kept only if neither changed.
@@ -69,6 +74,7 @@ class IndexUnitSource final : public symbols::UnitSource {
 
   const symbols::SymbolIndex& index_;
   const std::size_t textBudget_;
+  const std::size_t keptSymbols_;
 
   mutable std::mutex mutex_;
   std::uint64_t buildEpoch_ = 0;
@@ -76,7 +82,9 @@ class IndexUnitSource final : public symbols::UnitSource {
   symbols::IndexRoots roots_;
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
   std::unordered_map<std::string, std::vector<std::string>> unitFiles_;  // by folded name
-  std::unordered_map<std::string, std::shared_ptr<const symbols::FileSymbols>> symbols_;
+  // Declarations from the index, the most recently used first.
+  std::list<std::pair<std::string, std::shared_ptr<const symbols::FileSymbols>>> symbols_;
+  std::unordered_map<std::string, decltype(symbols_)::iterator> symbolsByPath_;
   struct OwnScan {
     std::shared_ptr<const std::string> text;  // what it was scanned from
     std::shared_ptr<const symbols::FileSymbols> symbols;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "lsp/JsonText.h"
+#include "lsp/ReferenceFiles.h"
 #include "lsp/SourceLocations.h"
 #include "platform/Parallel.h"
 #include "symbols/IndexSources.h"
@@ -52,13 +53,19 @@ std::vector<symbols::Occurrence> OccurrencesOf(symbols::ScopeResolver& resolver,
 }  // namespace
 
 void AppendReferences(symbols::ScopeResolver& resolver, symbols::UnitSource& units,
-                      std::vector<std::string> files, const std::string& path, std::uint32_t offset,
-                      bool includeDeclaration, const Cancellation& cancel, std::string& out) {
+                      const std::vector<std::string>& allFiles,
+                      const std::vector<std::string>& includes, const std::string& path,
+                      std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,
+                      std::string& out) {
   const std::vector<DeclarationRef> refs = Named(resolver, path, offset);
-  if (refs.empty() || cancel.Cancelled()) {
+  const symbols::ScopeResolver::Resolved declared =
+      refs.empty() ? symbols::ScopeResolver::Resolved{} : resolver.Get(refs.front());
+  if (!declared.symbol || cancel.Cancelled()) {
     out.append("null");
     return;
   }
+  std::vector<std::string> files = FilesThatMayWrite(declared.lookup->File().Name(*declared.symbol),
+                                                     allFiles, includes, units, cancel);
   // The document itself, should the index not hold it (a file outside the folders).
   const std::string own = symbols::IndexPath(path);
   if (std::find(files.begin(), files.end(), own) == files.end()) files.push_back(own);

@@ -3,9 +3,9 @@
 // declaration as the name at a position (a routine's declaration and body count as one).
 //
 // References look through every unit, program and package file the index holds (and their
-// includes): the resolver skips at once the files that never write the name, and resolves the
-// others on all cores, so that units which reach the declaration through other units' uses, or
-// through a class of another unit, are not missed.
+// includes) that writes the name or includes a file that may: the resolver resolves those on
+// all cores, those that cannot see the declaration left out, so that units which reach it
+// through other units' uses, or through a class of another unit, are not missed.
 
 #include <cstdint>
 #include <string>
@@ -17,9 +17,12 @@
 namespace veltrane::lsp {
 
 // Appends the Location array; null when the position names nothing found.
+// files: the units to look through; includes: the .inc files they may include.
 void AppendReferences(symbols::ScopeResolver& resolver, symbols::UnitSource& units,
-                      std::vector<std::string> files, const std::string& path, std::uint32_t offset,
-                      bool includeDeclaration, const Cancellation& cancel, std::string& out);
+                      const std::vector<std::string>& files,
+                      const std::vector<std::string>& includes, const std::string& path,
+                      std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,
+                      std::string& out);
 
 // Appends the DocumentHighlight array of the document's own names; null as above.
 void AppendHighlights(symbols::ScopeResolver& resolver, symbols::UnitSource& units,
