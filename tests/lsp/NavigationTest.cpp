@@ -341,6 +341,53 @@ TEST_F(NavigationTest, signatureHelp_marksTheActiveParameter) {
             json());
 }
 
+// Of overloads, the first with a parameter at the place being written is the active one.
+TEST_F(NavigationTest, signatureHelp_choosesTheOverloadThatHasTheParameter) {
+  const std::string uri = "untitled:overloads";
+  session_.Notify("textDocument/didOpen",
+                  {{"textDocument",
+                    {{"uri", uri},
+                     {"languageId", "pascal"},
+                     {"version", 1},
+                     {"text",
+                      "program P;\n"
+                      "procedure Put(A: Integer); overload; begin end;\n"
+                      "procedure Put(A, B: Integer; const C: string); overload; begin end;\n"
+                      "begin\n"
+                      "  Put(1, 2, 'x');\n"
+                      "end.\n"}}}});
+  struct Case {
+    int character;
+    int active;
+    const char* label;
+  };
+  const Case cases[] = {
+      {6, 0, "procedure Put(A: Integer)"},
+      {12, 2, "procedure Put(A, B: Integer; const C: string)"},
+  };
+  for (const Case& c : cases) {
+    const json help =
+        session_.Request("textDocument/signatureHelp",
+                         {{"textDocument", {{"uri", uri}}},
+                          {"position", {{"line", 4}, {"character", c.character}}}})["result"];
+    ASSERT_TRUE(help.is_object()) << c.character;
+    EXPECT_EQ(help["activeParameter"], c.active);
+    EXPECT_EQ(help["signatures"][help["activeSignature"].get<std::size_t>()]["label"], c.label);
+  }
+}
+
+TEST(NavigationCapabilities, initializeAdvertisesEachRequest) {
+  LspSession session;
+  const json capabilities =
+      session.Request("initialize", {{"capabilities", json::object()}})["result"]["capabilities"];
+  for (const char* provider : {"definitionProvider", "declarationProvider",
+                               "implementationProvider", "typeDefinitionProvider", "hoverProvider",
+                               "referencesProvider", "documentHighlightProvider"})
+    EXPECT_EQ(capabilities[provider], true) << provider;
+  EXPECT_EQ(capabilities["completionProvider"]["triggerCharacters"], json::array({"."}));
+  EXPECT_EQ(capabilities["signatureHelpProvider"]["triggerCharacters"], json::array({"(", ","}));
+}
+
 // An open document counts with its unsaved text for the names it declares, in every unit that
 // uses it, until it is closed.
 TEST_F(NavigationTest, openBuffersOfOtherUnits_countUntilClosed) {
