@@ -1,6 +1,7 @@
 // The language server from request to response body: the outline of the largest unit, the
-// indexing of the Free Pascal and Lazarus trees as two workspace folders, and over that index
-// once it is built: a workspace query, a definition, hover, references and completion.
+// indexing of the whole Free Pascal tree on all cores, and over the Free Pascal and Lazarus
+// trees indexed as two workspace folders: a workspace query, a definition, hover, references
+// and completion.
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +35,16 @@ class Session {
     server_.Handle(message.dump());
     server_.WaitForRequests();
   }
-  // Over the folders' paths.
-  void Initialize(const std::vector<std::string>& folders) {
+  void Initialize(const std::string& rootUri) {
+    Send({{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params", {{"rootUri", rootUri.empty() ? json(nullptr) : json(rootUri)}}}});
+    Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    server_.WaitForIndex();
+  }
+  // Over the folders, as workspace folders.
+  void InitializeWorkspace(const std::vector<std::string>& folders) {
     json workspaceFolders = json::array();
     for (const std::string& folder : folders)
       workspaceFolders.push_back({{"uri", lsp::PathToFileUri(folder)}, {"name", folder}});
@@ -86,6 +95,8 @@ void BM_LspDocumentSymbol_sharepoint(benchmark::State& state) {
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
 }
 
+// The Free Pascal and Lazarus trees as two workspace folders: their indexing, and workspace
+// queries once it is done (one name of a few hits, one of many).
 const std::vector<std::string>& Corpora() {
   static const std::vector<std::string> folders = {corpus::kRoot, corpus::kLazarusRoot};
   return folders;
@@ -94,7 +105,7 @@ const std::vector<std::string>& Corpora() {
 void BM_LspIndex_fpcLazarus(benchmark::State& state) {
   for (auto _ : state) {
     Session session;
-    session.Initialize(Corpora());
+    session.InitializeWorkspace(Corpora());
   }
 }
 
@@ -102,7 +113,7 @@ void BM_LspIndex_fpcLazarus(benchmark::State& state) {
 Session& IndexedSession() {
   static Session* const session = [] {
     auto* s = new Session;
-    s->Initialize(Corpora());
+    s->InitializeWorkspace(Corpora());
     return s;
   }();
   return *session;

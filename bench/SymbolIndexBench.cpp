@@ -97,10 +97,13 @@ void BM_IndexRefresh_fpcLazarusUnchanged(benchmark::State& state) {
   }
 }
 
-// One keystroke of a growing name: the query is the first range(0) characters of it.
+// One keystroke of a growing name: the query is the first range(1) characters of name
+// range(0). "IntToStr" soon matches few names by prefix or substring, and the subsequences are
+// looked for in every name.
 void BM_FindEverywhereKeystroke_fpc(benchmark::State& state) {
+  static const char* const kNames[] = {"TStringList", "IntToStr"};
   SymbolIndex& index = FpcIndex();
-  const std::string query = std::string("TStringList").substr(0, state.range(0));
+  const std::string query = std::string(kNames[state.range(0)]).substr(0, state.range(1));
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = index.Find(query, 500).size();
@@ -134,11 +137,12 @@ void BM_IndexMemory_fpcLazarus(benchmark::State& state) {
 BENCHMARK(BM_IndexBuild_fpcLazarus)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_IndexUpdate_oneFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRefresh_fpcLazarusUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A find shares its work among the cores: the wall clock is what counts.
 BENCHMARK(BM_FindEverywhereKeystroke_fpc)
     ->Unit(benchmark::kMillisecond)
-    ->DenseRange(1, 5)
-    ->Arg(8)
-    ->Arg(11);
+    ->UseRealTime()
+    ->ArgsProduct({{0}, {1, 2, 3, 4, 5, 8, 11}})
+    ->ArgsProduct({{1}, {3, 4, 5, 6, 8}});
 BENCHMARK(BM_IndexMemory_fpcLazarus)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

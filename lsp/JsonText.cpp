@@ -56,16 +56,4 @@ void AppendLineRange(std::int32_t line, std::uint32_t endCharacter, std::string&
   out.append("}}");
 }
 
-void AppendRange(std::uint32_t line, std::uint32_t start, std::uint32_t end, std::string& out) {
-  out.append("{\"start\":{\"line\":");
-  AppendNumber(line, out);
-  out.append(",\"character\":");
-  AppendNumber(start, out);
-  out.append("},\"end\":{\"line\":");
-  AppendNumber(line, out);
-  out.append(",\"character\":");
-  AppendNumber(end, out);
-  out.append("}}");
-}
-
 }  // namespace veltrane::lsp

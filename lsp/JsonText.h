@@ -14,7 +14,4 @@ void AppendJsonString(std::string_view text, std::string& out);
 // {"start":{"line":L,"character":0},"end":{"line":L,"character":endCharacter}}: a whole line.
 void AppendLineRange(std::int32_t line, std::uint32_t endCharacter, std::string& out);
 
-// A range within one line, from the start character to the end character.
-void AppendRange(std::uint32_t line, std::uint32_t start, std::uint32_t end, std::string& out);
-
 }  // namespace veltrane::lsp

@@ -111,7 +111,7 @@ void AppendHighlights(symbols::ScopeResolver& resolver, symbols::UnitSource& uni
     if (!first) out += ',';
     first = false;
     out.append(R"({"range":)");
-    AppendNameRange(*text, o.offset, o.length, out);
+    AppendRangeAt(*text, o.offset, o.length, out);
     out.append(R"(,"kind":)")
         .append(std::to_string(o.declaration ? kHighlightWrite : kHighlightText));
     out += '}';

@@ -640,7 +640,7 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     out->append(R"({"uri":)");
     AppendJsonString(PathToFileUri(file), *out);
     out->append(R"(,"range":)");
-    AppendRange(range.line, range.start, range.end, *out);
+    AppendNameRange(range, *out);
     out->append("}");
     return true;
   };

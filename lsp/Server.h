@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "lsp/Cancellation.h"
-#include "lsp/DeclarationSymbols.h"
 #include "lsp/IndexProgress.h"
 #include "lsp/IndexUnitSource.h"
 #include "lsp/OutlineTurns.h"
 #include "lsp/OutlinedText.h"
 #include "lsp/ServerSettings.h"
+#include "lsp/WorkspaceSymbols.h"
 #include "platform/Parallel.h"
 #include "symbols/ScopeResolver.h"
 #include "symbols/SymbolIndex.h"

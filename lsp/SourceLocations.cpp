@@ -3,6 +3,7 @@
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
 #include "lsp/TextPositions.h"
+#include "lsp/WorkspaceSymbols.h"
 
 namespace veltrane::lsp {
 
@@ -24,12 +25,13 @@ PositionedText::Position PositionedText::PositionOf(std::uint32_t offset) const 
   return {at.line, symbols::Utf16Column(*text_, start, offset)};
 }
 
-void AppendNameRange(const PositionedText& text, std::uint32_t offset, std::uint32_t length,
-                     std::string& out) {
+void AppendRangeAt(const PositionedText& text, std::uint32_t offset, std::uint32_t length,
+                   std::string& out) {
   const PositionedText::Position start = text.PositionOf(offset);
   const PositionedText::Position end = text.PositionOf(offset + length);
-  AppendRange(start.line, start.character,
-              end.line == start.line ? end.character : start.character + length, out);
+  AppendNameRange(NameRange{start.line, start.character,
+                            end.line == start.line ? end.character : start.character + length},
+                  out);
 }
 
 const PositionedText* RequestTexts::Of(const std::string& path) {
@@ -52,7 +54,7 @@ bool RequestTexts::AppendLocation(const std::string& path, std::uint32_t offset,
   out.append(R"({"uri":)");
   AppendJsonString(PathToFileUri(path), out);
   out.append(R"(,"range":)");
-  AppendNameRange(*text, offset, length, out);
+  AppendRangeAt(*text, offset, length, out);
   out += '}';
   return true;
 }

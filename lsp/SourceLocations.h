@@ -33,8 +33,8 @@ class PositionedText {
 };
 
 // {"start":...,"end":...} of length bytes from offset (which must not cross a line).
-void AppendNameRange(const PositionedText& text, std::uint32_t offset, std::uint32_t length,
-                     std::string& out);
+void AppendRangeAt(const PositionedText& text, std::uint32_t offset, std::uint32_t length,
+                   std::string& out);
 
 // The texts of the files a request writes locations in, each read and split once.
 class RequestTexts {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lsp/DeclarationSymbols.h"
+#include "lsp/WorkspaceSymbols.h"
 #include "parser/OutlineTree.h"
 #include "platform/LineList.h"
 #include "symbols/SymbolIndex.h"

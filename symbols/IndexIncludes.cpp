@@ -26,8 +26,13 @@ bool EndsWithDirectories(std::string_view path, std::string_view tail) {
 
 }  // namespace
 
-IncludeCatalog::IncludeCatalog(std::vector<IndexedSource> includes)
+IncludeCatalog::IncludeCatalog(std::vector<IndexedSource> includes,
+                               const std::vector<IndexedSource>& units)
     : includes_(std::move(includes)) {
+  units_.reserve(units.size());
+  // An .inc file that a root names is a unit only when nothing includes it.
+  for (const IndexedSource& unit : units)
+    if (!unit.includeOnItsOwn) units_.insert(unit.path);
   for (std::uint32_t k = 0; k < includes_.size(); ++k)
     byName_[LowerAsciiText(ExtractFileName(includes_[k].path))].push_back(k);
 }
@@ -85,10 +90,12 @@ std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
 }
 
 std::optional<IncludedText> IndexIncludes::Take(const std::string& path) {
+  // Not noted as read: what this unit's records hold does not depend on it.
+  if (shortcuts_.unitsOnTheirOwn && catalog_.IsUnit(path)) return IncludedText{path, nullptr};
   std::optional<StampedText> text = texts_.Include(path);
   if (!text) return std::nullopt;
   read_.emplace_back(path, text->stamp);
-  if (text->inert && !whole_) {
+  if (text->inert && shortcuts_.inertAsEmpty) {
     static const auto kNothing = std::make_shared<const std::string>();
     return IncludedText{path, kNothing};
   }

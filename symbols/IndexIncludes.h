@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,14 @@
 
 namespace veltrane::symbols {
 
-// The .inc files of the roots by their names, A-Z folded.
+// The .inc files of the roots by their names, A-Z folded, and the units the roots hold.
 class IncludeCatalog final {
  public:
   IncludeCatalog() = default;
-  explicit IncludeCatalog(std::vector<IndexedSource> includes);
+  explicit IncludeCatalog(std::vector<IndexedSource> includes,
+                          const std::vector<IndexedSource>& units = {});
+
+  bool IsUnit(const std::string& path) const { return units_.count(path) != 0; }
 
   // The best file named name (as written, maybe with directories) for an includer in
   // fromDirectory (ending in "/"); empty for none.
@@ -30,15 +34,24 @@ class IncludeCatalog final {
  private:
   std::vector<IndexedSource> includes_;
   std::unordered_map<std::string, std::vector<std::uint32_t>> byName_;
+  std::unordered_set<std::string> units_;
 };
 
-// One unit's resolver: it notes every include it gave, with its stamp. An inert include is
-// given as an empty text unless whole: the index needs nothing of it, and a unit of the run-time
-// library or of the JEDI headers would otherwise read the same configuration files again.
+// What the index may leave out of a unit's scan, as it changes none of the declarations it
+// finds; the language server's full scans leave out nothing.
+struct IncludeShortcuts {
+  // An include of nothing but comments and closed conditionals, given as an empty text.
+  bool inertAsEmpty = false;
+  // A unit of the roots that another includes ({$I JwaWinType.pas}, 450 of them in JEDI's
+  // jwawindows.pas), read on its own: its declarations are found once, under itself.
+  bool unitsOnTheirOwn = false;
+};
+
+// One unit's resolver: it notes every include it read, with its stamp.
 class IndexIncludes final : public IncludeResolver {
  public:
-  IndexIncludes(const IncludeCatalog& catalog, IndexTexts& texts, bool whole)
-      : catalog_(catalog), texts_(texts), whole_(whole) {}
+  IndexIncludes(const IncludeCatalog& catalog, IndexTexts& texts, IncludeShortcuts shortcuts)
+      : catalog_(catalog), texts_(texts), shortcuts_(shortcuts) {}
 
   std::optional<IncludedText> Resolve(std::string_view name,
                                       std::string_view fromDirectory) override;
@@ -50,7 +63,7 @@ class IndexIncludes final : public IncludeResolver {
 
   const IncludeCatalog& catalog_;
   IndexTexts& texts_;
-  bool whole_;
+  IncludeShortcuts shortcuts_;
   std::vector<std::pair<std::string, FileStamp>> read_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
+#include "platform/Parallel.h"
 
 namespace veltrane::symbols {
 
@@ -99,37 +100,71 @@ std::vector<DeclarationHit> FindIn(const IndexSnapshot& snapshot, std::string_vi
   // Each match kind in turn, best first: a worse one is looked for only when the better ones
   // gave fewer than limit.
   for (const MatchKind tier : {MatchKind::Prefix, MatchKind::Substring, MatchKind::Subsequence}) {
-    candidates.clear();
-    for (const IndexSnapshot::Shard& shard : snapshot.shards) {
+    const auto collect = [&](const IndexSnapshot::Shard& shard, std::vector<Candidate>& into) {
       const NameShard& names = *shard.names;
       const std::vector<std::uint8_t>& live = *shard.live;
       names.Match(folded, tier, [&](std::size_t k) {
         const bool exact = tier == MatchKind::Prefix && names.Name(k).size() == folded.size();
         for (const NameShard::Ref* ref = names.RefsBegin(k); ref != names.RefsEnd(k); ++ref) {
           if (live[ref->unit])
-            candidates.push_back(
+            into.push_back(
                 {KeyOf(exact, ref->rank), names.units()[ref->unit].get(), ref->declaration});
         }
       });
+    };
+    // Each shard's matches, its best `keep` brought to its front. The substrings and
+    // subsequences are looked for in every name of every shard: the shards are shared among
+    // the cores, as a keystroke must not wait. A prefix is a binary search in each.
+    const std::size_t keep = 2 * (limit - hits.size());
+    std::vector<std::vector<Candidate>> found(snapshot.shards.size());
+    const auto gather = [&](std::size_t s) {
+      collect(snapshot.shards[s], found[s]);
+      if (found[s].size() > keep)
+        std::nth_element(found[s].begin(), found[s].begin() + static_cast<std::ptrdiff_t>(keep),
+                         found[s].end(), Better);
+    };
+    if (tier == MatchKind::Prefix) {
+      for (std::size_t s = 0; s < found.size(); ++s) gather(s);
+    } else {
+      ParallelFor(found.size(), CoreCount(), gather);
     }
-    // The best few brought to the front and sorted, and more only while the copies of
-    // included declarations leave fewer than limit: a short prefix matches a large part of all
-    // names, and most of them are never sorted.
-    std::size_t sorted = 0;
-    for (std::size_t take = 2 * (limit - hits.size());
-         hits.size() < limit && sorted < candidates.size(); take *= 4) {
-      const auto from = candidates.begin() + static_cast<std::ptrdiff_t>(sorted);
-      const std::size_t end = std::min(candidates.size(), sorted + take);
-      const auto to = candidates.begin() + static_cast<std::ptrdiff_t>(end);
-      std::nth_element(from, to == candidates.end() ? to - 1 : to, candidates.end(), Better);
-      std::sort(from, to, Better);
-      for (auto it = from; it != to && hits.size() < limit; ++it) {
-        const IndexedDeclaration& declaration = it->unit->declarations[it->declaration];
-        if (given.insert({it->unit->files[declaration.file], declaration.line, declaration.column})
-                .second)
-          hits.push_back(HitOf(*it, tier));
+    // The best of the shards' best are the best of all, as far as `keep` goes; should the
+    // copies of included declarations leave fewer than limit, all are gone through, best first,
+    // more at a time.
+    const std::size_t before = hits.size();
+    for (const bool all : {false, true}) {
+      candidates.clear();
+      bool cut = false;
+      for (const std::vector<Candidate>& some : found) {
+        const std::size_t n = all ? some.size() : std::min(some.size(), keep);
+        cut = cut || n < some.size();
+        candidates.insert(candidates.end(), some.begin(),
+                          some.begin() + static_cast<std::ptrdiff_t>(n));
       }
-      sorted = end;
+      const std::size_t exact = all ? candidates.size() : std::min(candidates.size(), keep);
+      std::size_t sorted = 0;
+      for (std::size_t take = keep; hits.size() < limit && sorted < exact; take *= 4) {
+        const auto from = candidates.begin() + static_cast<std::ptrdiff_t>(sorted);
+        const std::size_t end = std::min(exact, sorted + take);
+        const auto to = candidates.begin() + static_cast<std::ptrdiff_t>(end);
+        std::nth_element(from, to == candidates.end() ? to - 1 : to, candidates.end(), Better);
+        std::sort(from, to, Better);
+        for (auto it = from; it != to && hits.size() < limit; ++it) {
+          const IndexedDeclaration& declaration = it->unit->declarations[it->declaration];
+          if (given
+                  .insert({it->unit->files[declaration.file], declaration.line, declaration.column})
+                  .second)
+            hits.push_back(HitOf(*it, tier));
+        }
+        sorted = end;
+      }
+      if (hits.size() >= limit || !cut) break;
+      // Again with all: what this pass gave is taken back.
+      hits.resize(before);
+      given.clear();
+      for (const DeclarationHit& hit : hits)
+        given.insert({hit.file, static_cast<std::uint32_t>(hit.line),
+                      static_cast<std::uint16_t>(hit.column)});
     }
     if (hits.size() >= limit) break;
   }

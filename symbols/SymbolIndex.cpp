@@ -51,7 +51,9 @@ Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTe
       problem = text.error().message;
       return {};
     }
-    IndexIncludes includes(catalog, texts, keepSymbols);
+    // A full scan, for SymbolsOf, takes no shortcuts.
+    IndexIncludes includes(catalog, texts,
+                           keepSymbols ? IncludeShortcuts{} : IncludeShortcuts{true, true});
     auto symbols =
         std::make_shared<const FileSymbols>(ScanDeclarations(*text->text, source.path, &includes));
     std::vector<std::pair<std::string, FileStamp>> read;
@@ -174,7 +176,7 @@ struct SymbolIndex::State {
     done = 0;
     total = 0;
     IndexSources sources = ListIndexSources(roots);
-    auto catalog = std::make_shared<const IncludeCatalog>(sources.includes);
+    auto catalog = std::make_shared<const IncludeCatalog>(sources.includes, sources.units);
     const std::shared_ptr<const Buffers> buffersAtStart = CurrentBuffers();
 
     // The new sources' slots, with what the previous state holds of them unchanged.

@@ -55,7 +55,7 @@ TEST(IndexIncludes, corpus_inertIncludesGivenAsEmptyChangeNoRecord) {
     if (!text) return;
     IndexedUnit made[2];
     for (const bool whole : {false, true}) {
-      IndexIncludes includes(catalog, texts, whole);
+      IndexIncludes includes(catalog, texts, IncludeShortcuts{!whole, false});
       made[whole] =
           MakeIndexedUnit(ScanDeclarations(*text->text, source.path, &includes), source, {});
     }

@@ -176,18 +176,41 @@ TEST(SymbolIndex, sharedInclude_isGivenOnceForTheBestUnit) {
   TempDir dir;
   const std::string system =
       "unit System;\ninterface\n{$I ../inc/heaph.inc}\nimplementation\nend.\n";
-  WriteFile(dir / "rtl/win32/system.pp", system);
-  WriteFile(dir / "rtl/linux/system.pp", system);
-  WriteFile(dir / "rtl/amiga/system.pp", system);
+  for (const char* target : {"win32", "linux", "amiga", "atari", "beos", "go32v2", "os2"})
+    WriteFile(dir / ("rtl/" + std::string(target) + "/system.pp"), system);
   WriteFile(dir / "rtl/inc/heaph.inc", "function GetHeapStatus: Integer;\n");
+  WriteFile(dir / "rtl/win64/heapex.pp", Unit("HeapEx", "function GetHeapStatusEx: Integer;"));
   WriteFile(dir / "alone.inc", "procedure Alone;\n");
   SymbolIndex index;
   Build(index, {{dir / "rtl"}, {}, {dir / "rtl/inc/heaph.inc", dir / "alone.inc"}});
-  EXPECT_EQ(
-      Describe(index.Find("GetHeap", 10), dir),
-      std::vector<std::string>{"GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9"});
+  const std::vector<std::string> both{
+      "GetHeapStatus function rtl/linux/system.pp rtl/inc/heaph.inc:0:9",
+      "GetHeapStatusEx function rtl/win64/heapex.pp rtl/win64/heapex.pp:2:9"};
+  EXPECT_EQ(Describe(index.Find("GetHeap", 10), dir), both);
+  // With a small limit the seven copies crowd the best few: the rest are still looked at.
+  EXPECT_EQ(Describe(index.Find("GetHeap", 2), dir), both);
   EXPECT_EQ(Describe(index.Find("Alone", 10), dir),
             std::vector<std::string>{"Alone procedure alone.inc alone.inc:0:10"});
+}
+
+// A unit that another includes as a whole ({$I JwaWinType.pas}) holds its declarations itself;
+// the includer's full scan still has them.
+TEST(SymbolIndex, includedUnit_holdsItsOwnDeclarations) {
+  TempDir dir;
+  WriteFile(dir / "all.pas", Unit("All", "{$I JwaWinType.pas}\nprocedure InAll;"));
+  WriteFile(dir / "JwaWinType.pas",
+            "{$IFNDEF JWA_OMIT_SECTIONS}unit JwaWinType; interface{$ENDIF}\n"
+            "type DWORD = Cardinal;\n"
+            "{$IFNDEF JWA_OMIT_SECTIONS}implementation end.{$ENDIF}\n");
+  SymbolIndex index;
+  Build(index, {{}, {dir.path().string()}, {}});
+  EXPECT_EQ(Describe(index.Find("DWORD", 10), dir),
+            std::vector<std::string>{"DWORD type JwaWinType.pas JwaWinType.pas:1:5"});
+  const std::shared_ptr<const FileSymbols> symbols = index.SymbolsOf(dir / "all.pas");
+  ASSERT_TRUE(symbols);
+  std::vector<std::string> names;
+  for (const Symbol& symbol : symbols->symbols) names.emplace_back(symbols->Name(symbol));
+  EXPECT_NE(std::find(names.begin(), names.end(), "DWORD"), names.end());
 }
 
 TEST(SymbolIndex, unreadableRoots_areProblemsAndTheRestIsIndexed) {

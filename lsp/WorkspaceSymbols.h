@@ -1,6 +1,6 @@
 #pragma once
-// Declarations of the index as the protocol's symbols: their kinds, and where their names stand
-// in UTF-16 code units, as clients count them.
+// workspace/symbol: the index's declarations as the protocol's SymbolInformation, their kinds,
+// and where their names stand in UTF-16 code units, as clients count them.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +31,8 @@ struct NameRange {
 };
 NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, std::uint32_t line,
                       std::uint32_t column, std::string_view name);
+// The range as the protocol's Range object.
+void AppendNameRange(const NameRange& range, std::string& out);
 
 // Appends the hits as a JSON array of SymbolInformation, the enclosing declaration as container;
 // each file's text is read once, textOf called from several threads at a time. A cancellation

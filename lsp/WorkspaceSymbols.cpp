@@ -1,4 +1,4 @@
-#include "lsp/DeclarationSymbols.h"
+#include "lsp/WorkspaceSymbols.h"
 
 #include <unordered_map>
 
@@ -13,9 +13,7 @@ namespace {
 
 // The protocol's SymbolKind values.
 enum : int {
-  kFile = 1,
   kModule = 2,
-  kPackage = 4,
   kClass = 5,
   kMethod = 6,
   kProperty = 7,
@@ -26,7 +24,6 @@ enum : int {
   kFunction = 12,
   kVariable = 13,
   kConstant = 14,
-  kString = 15,
   kEnumMember = 22,
   kStruct = 23,
   kOperator = 25,
@@ -44,12 +41,14 @@ int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
   using symbols::SymbolKind;
   switch (kind) {
     case SymbolKind::kUnit:
-    case SymbolKind::kLibrary:
-      return kModule;
     case SymbolKind::kProgram:
-      return kFile;
+    case SymbolKind::kLibrary:
     case SymbolKind::kPackage:
-      return kPackage;
+      return kModule;
+    case SymbolKind::kClass:
+    case SymbolKind::kObject:
+    case SymbolKind::kHelper:
+      return kClass;
     case SymbolKind::kRecord:
       return kStruct;
     case SymbolKind::kInterface:
@@ -59,9 +58,8 @@ int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
     case SymbolKind::kEnumMember:
       return kEnumMember;
     case SymbolKind::kConst:
-      return kConstant;
     case SymbolKind::kResourceString:
-      return kString;
+      return kConstant;
     case SymbolKind::kVar:
     case SymbolKind::kThreadVar:
     case SymbolKind::kParameter:
@@ -72,20 +70,24 @@ int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
       return kProperty;
     case SymbolKind::kConstructor:
       return kConstructor;
-    case SymbolKind::kProcedure:
-    case SymbolKind::kFunction:
-      return member ? kMethod : kFunction;
     case SymbolKind::kDestructor:
       return kMethod;
     case SymbolKind::kOperator:
       return kOperator;
+    case SymbolKind::kProcedure:
+    case SymbolKind::kFunction:
+      return member ? kMethod : kFunction;
+    // The protocol has no kind for an alias, a pointer, a set or a procedural type; like other
+    // servers, they show as type parameters.
+    case SymbolKind::kSet:
+    case SymbolKind::kPointer:
+    case SymbolKind::kProcedural:
+    case SymbolKind::kType:
     case SymbolKind::kGenericParameter:
-      return kTypeParameter;
-    default:
-      // Classes, objects, helpers and the other types: the protocol has no kind of its own
-      // for an alias, a set or a pointer type.
-      return kClass;
+    case SymbolKind::kCount:
+      break;
   }
+  return kTypeParameter;
 }
 
 NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, std::uint32_t line,
@@ -99,6 +101,14 @@ NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, st
       lineText.substr(0, std::min<std::size_t>(column, lineText.size()));
   const auto start = static_cast<std::uint32_t>(Utf16Length(before));
   return {line, start, start + static_cast<std::uint32_t>(Utf16Length(name))};
+}
+
+void AppendNameRange(const NameRange& range, std::string& out) {
+  const std::string line = std::to_string(range.line);
+  out.append(R"({"start":{"line":)").append(line);
+  out.append(R"(,"character":)").append(std::to_string(range.start));
+  out.append(R"(},"end":{"line":)").append(line);
+  out.append(R"(,"character":)").append(std::to_string(range.end)).append("}}");
 }
 
 void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,
@@ -136,7 +146,7 @@ void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, c
     out.append(R"(,"location":{"uri":)");
     AppendJsonString(PathToFileUri(hit.file), out);
     out.append(R"(,"range":)");
-    AppendRange(range.line, range.start, range.end, out);
+    AppendNameRange(range, out);
     out.append("}}");
   }
   out += ']';
