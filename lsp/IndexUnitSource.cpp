@@ -6,6 +6,7 @@
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 #include "platform/SourceText.h"
+#include "platform/Utf16Text.h"
 #include "symbols/DiskIncludes.h"
 #include "symbols/IndexSources.h"
 #include "symbols/ScanDeclarations.h"
@@ -164,6 +165,22 @@ std::shared_ptr<const std::string> IndexUnitSource::TextOf(const std::string& pa
     if (const auto open = buffers_.find(key); open != buffers_.end()) return open->second;
   }
   return DiskText(key);
+}
+
+bool IndexUnitSource::SearchTextOf(const std::string& path,
+                                   std::shared_ptr<const std::string>* buffer, std::string* bytes) {
+  const std::string key = symbols::IndexPath(path);
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto open = buffers_.find(key); open != buffers_.end()) {
+      *buffer = open->second;
+      return true;
+    }
+  }
+  buffer->reset();
+  if (!ReadFileInto(key, bytes)) return false;
+  if (Utf16MarkOf(*bytes)) DecodeSourceText(*bytes);
+  return true;
 }
 
 std::shared_ptr<const std::string> IndexUnitSource::DiskText(const std::string& key) {

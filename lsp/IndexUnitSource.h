@@ -45,6 +45,13 @@ class IndexUnitSource final : public symbols::UnitSource {
   std::vector<std::string> Files();
   std::vector<std::string> Includes();
 
+  // A file's text to look for a name in: its open buffer, else its bytes as they are on disk
+  // (decoded only when UTF-16, as names are ASCII in any other encoding); read anew, not kept,
+  // so that a pass over a whole tree does not push out what requests use. Into *bytes unless it
+  // is a buffer; false when it cannot be read.
+  bool SearchTextOf(const std::string& path, std::shared_ptr<const std::string>* buffer,
+                    std::string* bytes);
+
   std::vector<std::string> UnitFiles(std::string_view unitName) override;
   std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
   std::shared_ptr<const std::string> TextOf(const std::string& path) override;

@@ -1,6 +1,7 @@
 #include "lsp/ReferenceFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <unordered_map>
 
@@ -22,25 +23,37 @@ struct FileRead {
   std::vector<std::string> included;
 };
 
-FileRead ReadFor(const std::string& path, std::string_view folded, symbols::UnitSource& units) {
+// Scratch a thread reuses from file to file: a pass reads thousands.
+struct Scratch {
+  std::string bytes;
+  std::string lowered;
+};
+
+FileRead ReadFor(const std::string& path, std::string_view folded, const SearchText& textOf,
+                 Scratch& scratch) {
   FileRead read;
-  const auto text = units.TextOf(path);
-  if (!text) {
+  std::shared_ptr<const std::string> buffer;
+  if (!textOf(path, &buffer, &scratch.bytes)) {
     read.writes = true;
     return read;
   }
-  std::string buffer;
-  const std::string_view lowered = LowerInto(*text, buffer);
-  read.writes = lowered.find(folded) != std::string_view::npos;
-  if (!read.writes) read.included = IncludedFileNames(lowered);
+  const std::string_view text =
+      buffer ? std::string_view(*buffer) : std::string_view(scratch.bytes);
+  const std::string_view lower = LowerInto(text, scratch.lowered);
+  read.writes = lower.find(folded) != std::string_view::npos;
+  if (!read.writes) read.included = IncludedFileNames(lower);
   return read;
 }
 
 std::vector<FileRead> ReadAll(const std::vector<const std::string*>& paths, std::string_view folded,
-                              symbols::UnitSource& units, const Cancellation& cancel) {
+                              const SearchText& textOf, const Cancellation& cancel) {
   std::vector<FileRead> reads(paths.size());
-  ParallelFor(paths.size(), CoreCount(), [&](std::size_t k) {
-    if (!cancel.Cancelled()) reads[k] = ReadFor(*paths[k], folded, units);
+  const unsigned workers = CoreCount();
+  std::atomic<std::size_t> next{0};
+  ParallelFor(workers, workers, [&](std::size_t) {
+    Scratch scratch;
+    for (std::size_t k = next++; k < paths.size() && !cancel.Cancelled(); k = next++)
+      reads[k] = ReadFor(*paths[k], folded, textOf, scratch);
   });
   return reads;
 }
@@ -79,11 +92,11 @@ std::vector<std::string> IncludedFileNames(std::string_view text) {
 std::vector<std::string> FilesThatMayWrite(std::string_view name,
                                            const std::vector<std::string>& files,
                                            const std::vector<std::string>& includes,
-                                           symbols::UnitSource& units, const Cancellation& cancel) {
+                                           const SearchText& textOf, const Cancellation& cancel) {
   const std::string folded = LowerAsciiText(name);
   std::vector<const std::string*> filePaths;
   for (const std::string& file : files) filePaths.push_back(&file);
-  const std::vector<FileRead> fileReads = ReadAll(filePaths, folded, units, cancel);
+  const std::vector<FileRead> fileReads = ReadAll(filePaths, folded, textOf, cancel);
 
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
   for (std::size_t k = 0; k < includes.size(); ++k)
@@ -106,7 +119,7 @@ std::vector<std::string> FilesThatMayWrite(std::string_view name,
     }
     std::vector<const std::string*> paths;
     for (const std::size_t k : toRead) paths.push_back(&includes[k]);
-    std::vector<FileRead> reads = ReadAll(paths, folded, units, cancel);
+    std::vector<FileRead> reads = ReadAll(paths, folded, textOf, cancel);
     wave.clear();
     for (std::size_t r = 0; r < toRead.size(); ++r) {
       wave.insert(wave.end(), reads[r].included.begin(), reads[r].included.end());

@@ -52,7 +52,7 @@ std::vector<symbols::Occurrence> OccurrencesOf(symbols::ScopeResolver& resolver,
 
 }  // namespace
 
-void AppendReferences(symbols::ScopeResolver& resolver, symbols::UnitSource& units,
+void AppendReferences(symbols::ScopeResolver& resolver, IndexUnitSource& units,
                       const std::vector<std::string>& allFiles,
                       const std::vector<std::string>& includes, const std::string& path,
                       std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,
@@ -64,8 +64,11 @@ void AppendReferences(symbols::ScopeResolver& resolver, symbols::UnitSource& uni
     out.append("null");
     return;
   }
-  std::vector<std::string> files = FilesThatMayWrite(declared.lookup->File().Name(*declared.symbol),
-                                                     allFiles, includes, units, cancel);
+  std::vector<std::string> files = FilesThatMayWrite(
+      declared.lookup->File().Name(*declared.symbol), allFiles, includes,
+      [&units](const std::string& file, std::shared_ptr<const std::string>* buffer,
+               std::string* bytes) { return units.SearchTextOf(file, buffer, bytes); },
+      cancel);
   // The document itself, should the index not hold it (a file outside the folders).
   const std::string own = symbols::IndexPath(path);
   if (std::find(files.begin(), files.end(), own) == files.end()) files.push_back(own);

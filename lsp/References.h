@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "lsp/Cancellation.h"
+#include "lsp/IndexUnitSource.h"
 #include "symbols/ScopeResolver.h"
 
 namespace veltrane::lsp {
 
 // Appends the Location array; null when the position names nothing found.
 // files: the units to look through; includes: the .inc files they may include.
-void AppendReferences(symbols::ScopeResolver& resolver, symbols::UnitSource& units,
+void AppendReferences(symbols::ScopeResolver& resolver, IndexUnitSource& units,
                       const std::vector<std::string>& files,
                       const std::vector<std::string>& includes, const std::string& path,
                       std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,

@@ -45,10 +45,15 @@ TEST(ReferenceFiles, keepsWritersAndIncludersOfWriters) {
                                           "/w/unknown.pas", "/w/cycle.pas", "/w/gone.pas"};
   const std::vector<std::string> includes = {"/w/quiet.inc", "/w/outer.inc", "/w/sub/inner.inc",
                                              "/w/a.inc", "/w/b.inc"};
+  const SearchText textOf = [&units](const std::string& path,
+                                     std::shared_ptr<const std::string>* buffer, std::string*) {
+    *buffer = units.TextOf(path);
+    return *buffer != nullptr;
+  };
   Cancellation cancel;
   // An include found nowhere, an include cycle and a file that cannot be read are kept: the
   // resolver decides what they hold.
-  EXPECT_EQ(FilesThatMayWrite("FreeAndNil", files, includes, units, cancel),
+  EXPECT_EQ(FilesThatMayWrite("FreeAndNil", files, includes, textOf, cancel),
             (std::vector<std::string>{"/w/writes.pas", "/w/through.pas", "/w/unknown.pas",
                                       "/w/cycle.pas", "/w/gone.pas"}));
 }
