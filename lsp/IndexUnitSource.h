@@ -29,7 +29,7 @@ class IndexUnitSource final : public symbols::UnitSource {
   // declarations are kept (the index keeps none of its own).
   explicit IndexUnitSource(const symbols::SymbolIndex& index,
                            std::size_t textBudget = std::size_t{64} << 20,
-                           std::size_t keptSymbols = 2048);
+                           std::size_t keptSymbols = 1024);
 
   // The roots the index was given, for the next IndexStarted.
   void SetRoots(symbols::IndexRoots roots);
