@@ -376,6 +376,27 @@ TEST_F(NavigationTest, signatureHelp_choosesTheOverloadThatHasTheParameter) {
   }
 }
 
+// What was found, or not, before the workspace changed is looked for again after it.
+TEST(NavigationWorkspace, aFolderAddedLater_isSearchedForUnits) {
+  support::TempDir tmp;
+  support::WriteFile(tmp / "ws/shapes.pas", kShapes);
+  support::WriteFile(tmp / "lib/geometry.pas", kGeometry);
+  LspSession session;
+  session.Start(tmp / "ws");
+  const std::string text = kShapes;
+  const std::size_t at = text.find("Translate(");
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  const json params = {{"textDocument", TextDocument(tmp / "ws/shapes.pas")},
+                       {"position", {{"line", line}, {"character", 13}}}};
+  EXPECT_EQ(session.Request("textDocument/definition", params)["result"], json());
+  const json lib = {{"uri", lsp::PathToFileUri(tmp / "lib")}, {"name", "lib"}};
+  json event = {{"added", json::array({lib})}, {"removed", json::array()}};
+  session.Notify("workspace/didChangeWorkspaceFolders", {{"event", std::move(event)}});
+  session.Server().WaitForIndex();
+  const json found = session.Request("textDocument/definition", params)["result"];
+  EXPECT_EQ(found["uri"], lsp::PathToFileUri(tmp / "lib/geometry.pas")) << found.dump();
+}
+
 TEST(NavigationCapabilities, initializeAdvertisesEachRequest) {
   LspSession session;
   const json capabilities =
