@@ -37,15 +37,6 @@ bool IsMember(const symbols::FileSymbols& file, const symbols::Symbol& symbol) {
          symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind);
 }
 
-// Private members are seen only in the unit of their class (its includes being part of it).
-bool HiddenFrom(const std::string& path, const symbols::DeclarationRef& ref,
-                const symbols::Symbol& symbol, symbols::UnitSource& units) {
-  if (symbol.visibility != symbols::Visibility::kPrivate &&
-      symbol.visibility != symbols::Visibility::kStrictPrivate)
-    return false;
-  return ref.path != path && units.IncluderOf(path) != ref.path;
-}
-
 }  // namespace
 
 int CompletionKindOf(symbols::SymbolKind kind, bool member) {
@@ -117,7 +108,6 @@ void AppendCompletions(symbols::ScopeResolver& resolver, symbols::UnitSource& un
     const auto file = units.SymbolsOf(completion.ref.path);
     if (file && completion.ref.index < file->symbols.size()) {
       const symbols::Symbol& symbol = file->symbols[completion.ref.index];
-      if (HiddenFrom(path, completion.ref, symbol, units)) continue;
       // A unit offered by its file's name goes by the name it declares: "SysUtils", not
       // "sysutils".
       if (symbols::IsModule(symbol.kind) && SameText(file->Name(symbol), completion.name))
