@@ -1,9 +1,10 @@
-// Finding one's way through a small workspace of three files: definition, implementation and
+// Finding one's way through a small workspace of a few files: definition, implementation and
 // declared types, hover, references and highlights, completion and signature help, each asked
 // of the server as a client asks.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
