@@ -170,6 +170,23 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   for (int k = 0; k <= declared["range"]["start"]["line"].get<int>(); ++k)
     std::getline(lines, declaredLine);
   EXPECT_NE(declaredLine.find("= class("), std::string::npos) << declaredLine;
+
+  // Hover shows its heading; references hold the declaration and the document's uses of it;
+  // completion at "TJS" offers it.
+  const std::string hover = answers["hover"]["result"]["contents"]["value"];
+  EXPECT_NE(hover.find("TJSONData = class("), std::string::npos) << hover;
+  bool declaration = false;
+  int inDocument = 0;
+  for (const json& location : answers["references"]["result"]) {
+    declaration = declaration || location == declared;
+    inDocument += location["uri"] == lsp::PathToFileUri(file) ? 1 : 0;
+  }
+  EXPECT_TRUE(declaration);
+  EXPECT_GE(inDocument, 5);
+  bool offered = false;
+  for (const json& item : answers["completion"]["result"]["items"])
+    offered = offered || item["label"] == "TJSONData";
+  EXPECT_TRUE(offered);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 -- Neovim's own LSP client asks veltrane-lsp for the symbols of a file, a workspace symbol, the
--- definition of a used unit and that of a name declared in another file, and writes the answers
--- to a JSON file. Everything comes from the environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE,
+-- definition of a used unit, and the definition, hover, references and completion of a name
+-- declared in another file, and writes the answers to a JSON file. Everything comes from the environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE,
 -- LSP_QUERY, LSP_LINE, LSP_CHARACTER, LSP_NAME_LINE, LSP_NAME_CHARACTER and LSP_OUT.
 local env = vim.env
 local indexed = false
@@ -40,10 +40,16 @@ out.definition = ask('textDocument/definition', {
   textDocument = document,
   position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
 })
-out.nameDefinition = ask('textDocument/definition', {
+local name = {
   textDocument = document,
   position = { line = tonumber(env.LSP_NAME_LINE), character = tonumber(env.LSP_NAME_CHARACTER) },
-})
+}
+out.nameDefinition = ask('textDocument/definition', name)
+out.hover = ask('textDocument/hover', name)
+out.completion = ask('textDocument/completion', name)
+out.references = ask('textDocument/references', vim.tbl_extend('force', name, {
+  context = { includeDeclaration = true },
+}))
 vim.fn.writefile({ vim.fn.json_encode(out) }, env.LSP_OUT)
 client.stop()
 vim.wait(5000, function() return client.is_stopped() end, 20)
