@@ -124,6 +124,7 @@ void EditorJumps::Attach(SourceEditor* editor) {
     if (action)
       for (const QKeySequence& key : action->shortcuts()) editor->ReleaseKey(key);
   bookmarks_.Attach(*editor);
+  openedAs_[editor] = editor->DiskStamp();
   editor->viewport()->installEventFilter(this);
   connect(editor, &QsciScintilla::userListActivated, this, [editor](int id, const QString& text) {
     if (id == kCompletionList) PutCompletion(*editor, text);
@@ -139,18 +140,33 @@ void EditorJumps::Detach(SourceEditor* editor) {
   bookmarks_.Detach(*editor);
   index_.ForgetOpenText(editor->FileName());
   // From now on the disk's text counts, which may have been saved since the index read it.
-  index_.Refresh();
+  const auto opened = openedAs_.find(editor);
+  if (opened != openedAs_.end()) {
+    if (opened->second != editor->DiskStamp()) index_.FileChanged(editor->FileName());
+    openedAs_.erase(opened);
+  }
+}
+
+void EditorJumps::GiveOpenTexts() {
+  std::vector<std::string> open;
+  for (SourceEditor* editor : window_.Editors()) {
+    // A buffer as the disk has it is read from the disk, as are files that are not open:
+    // handing it over would make the index read everything that includes it again.
+    if (editor->NeedsSaving()) {
+      index_.SetOpenText(editor->FileName(), editor->ChangeCount(),
+                         [editor] { return editor->Bytes(); });
+      open.push_back(editor->FileName());
+    }
+  }
+  index_.KeepOpenTexts(open);
 }
 
 void EditorJumps::UpdateIndexRoots() {
   rootsPending_ = false;
   std::vector<std::string> files;
-  for (SourceEditor* editor : window_.Editors()) {
-    files.push_back(editor->FileName());
-    // What is read ahead is what a request reads: the editor's text.
-    index_.SetOpenText(editor->FileName(), editor->ChangeCount(),
-                       [editor] { return editor->Bytes(); });
-  }
+  for (const SourceEditor* editor : window_.Editors()) files.push_back(editor->FileName());
+  // What is read ahead is what a request reads.
+  GiveOpenTexts();
   const HostKeys keys = ReadHostKeys();
   index_.SetRoots(HostIndexRoots(window_.ProjectName(), files, keys.searchPath, keys.rootDir));
   for (const std::string& file : files) index_.Prefetch(file);
@@ -213,13 +229,7 @@ bool EditorJumps::GoForward() {
 SourceEditor* EditorJumps::PrepareRequest() {
   SourceEditor* current = window_.CurrentEditor();
   if (!current) return nullptr;
-  std::vector<std::string> open;
-  for (SourceEditor* editor : window_.Editors()) {
-    index_.SetOpenText(editor->FileName(), editor->ChangeCount(),
-                       [editor] { return editor->Bytes(); });
-    open.push_back(editor->FileName());
-  }
-  index_.KeepOpenTexts(open);
+  GiveOpenTexts();
   // A few directories are indexed in a moment; a tree is searched as far as it is built.
   if (rootsPending_) UpdateIndexRoots();
   if (!index_.HasTrees()) index_.WaitUntilBuilt();

@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/Bookmarks.h"
+#include "host/DiskFile.h"
 #include "host/HostIndex.h"
 #include "host/JumpHistory.h"
 
@@ -70,6 +72,8 @@ class EditorJumps final : public QObject {
                      std::function<void()> run);
   // The current editor, its open files' texts handed to the index.
   SourceEditor* PrepareRequest();
+  // The texts of the open files that differ from the disk's are the index's; the others go.
+  void GiveOpenTexts();
   bool GoTo(const JumpPlace& place);
   // Opens the file and puts the cursor at the byte offset, the line shown a little below the
   // view's top when it was out of sight.
@@ -88,6 +92,9 @@ class EditorJumps final : public QObject {
   QPointer<QAction> forward_;
   QPointer<QLabel> stateLabel_;
   std::vector<QPointer<QAction>> actions_;
+  // Each open editor's file as it was on disk when it opened: a save changes what the index
+  // reads of it once it closes.
+  std::map<const SourceEditor*, FileStamp> openedAs_;
   bool rootsPending_ = false;
 };
 

@@ -1,17 +1,13 @@
 #include "host/HostIndex.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "platform/FileNames.h"
 #include "platform/SourceText.h"
-#include "symbols/DiskIncludes.h"
 #include "symbols/IndexSources.h"
-#include "symbols/ScanDeclarations.h"
 
 namespace veltrane::hosteditor {
 
@@ -69,7 +65,7 @@ symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
   return roots;
 }
 
-HostIndex::HostIndex() : resolver_(std::make_unique<symbols::ScopeResolver>(*this)) {}
+HostIndex::HostIndex() = default;
 
 HostIndex::~HostIndex() {
   {
@@ -78,6 +74,73 @@ HostIndex::~HostIndex() {
   }
   prefetchChanged_.notify_all();
   if (prefetcher_.joinable()) prefetcher_.join();
+}
+
+bool HostIndex::SetRoots(symbols::IndexRoots roots) {
+  if (started_ && SameRoots(roots, roots_)) {
+    RefreshIfDue();
+    return false;
+  }
+  roots_ = roots;
+  source_.SetRoots(roots);
+  index_.SetRoots(std::move(roots));
+  started_ ? index_.Refresh() : index_.StartBuild();
+  started_ = true;
+  refreshDue_ = false;
+  source_.IndexStarted();
+  return true;
+}
+
+void HostIndex::Refresh() {
+  if (!started_) return;
+  refreshDue_ = true;
+  RefreshIfDue();
+}
+
+void HostIndex::RefreshIfDue() {
+  if (!refreshDue_ || !index_.Built()) return;
+  refreshDue_ = false;
+  index_.Refresh();
+  source_.IndexStarted();
+}
+
+void HostIndex::SetOpenText(const std::string& path, std::uint64_t generation,
+                            const std::function<std::string()>& text) {
+  RefreshIfDue();
+  const auto given = generations_.find(path);
+  if (given != generations_.end() && given->second == generation) return;
+  generations_[path] = generation;
+  auto shared = std::make_shared<const std::string>(text());
+  // The index first, as the source's view reads what the index holds.
+  index_.SetBuffer(path, *shared);
+  source_.SetBuffer(path, std::move(shared));
+}
+
+void HostIndex::ForgetOpenText(const std::string& path) {
+  if (generations_.erase(path) == 0) return;
+  index_.ForgetBuffer(path);
+  source_.ForgetBuffer(path);
+}
+
+void HostIndex::FileChanged(const std::string& path) {
+  if (generations_.count(path)) return;  // its open text counts, not the disk's
+  // The index scans what reads the file again only as a buffer comes or goes: given the disk's
+  // text and then let go, it reads the file as saved and keeps no older scan of it.
+  if (Result<std::string> saved = ReadSourceFile(path)) {
+    index_.SetBuffer(path, std::move(*saved));
+    index_.ForgetBuffer(path);
+  }
+  source_.ForgetBuffer(path);
+  const std::string name = ExtractFileName(path);
+  const std::vector<std::string> files = source_.UnitFiles(name.substr(0, name.rfind('.')));
+  if (std::find(files.begin(), files.end(), symbols::IndexPath(path)) == files.end()) Refresh();
+}
+
+void HostIndex::KeepOpenTexts(const std::vector<std::string>& paths) {
+  std::vector<std::string> gone;
+  for (const auto& [path, generation] : generations_)
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) gone.push_back(path);
+  for (const std::string& path : gone) ForgetOpenText(path);
 }
 
 void HostIndex::Prefetch(const std::string& path) {
@@ -125,7 +188,7 @@ void HostIndex::PrefetchLoop() {
     }
     const std::shared_ptr<const symbols::FileSymbols> symbols = SymbolsOf(path);
     if (!symbols) continue;
-    (void)resolver_->Get({path, 0});
+    (void)resolver_.Get({path, 0});
     // Every unit sees System, and ObjPas in the modes that load it, without naming them.
     std::vector<std::string> units = {"System", "ObjPas"};
     for (const symbols::UsedUnit& used : symbols->uses)
@@ -136,145 +199,9 @@ void HostIndex::PrefetchLoop() {
         if (stopping_) return;
       }
       const std::vector<std::string> files = UnitFiles(unit);
-      if (!files.empty()) (void)resolver_->Get({files.front(), 0});
+      if (!files.empty()) (void)resolver_.Get({files.front(), 0});
     }
   }
-}
-
-bool HostIndex::SetRoots(symbols::IndexRoots roots) {
-  if (started_ && SameRoots(roots, roots_)) return false;
-  roots_ = roots;
-  index_.SetRoots(std::move(roots));
-  {
-    std::lock_guard lock(mutex_);
-    scanned_.clear();
-    unitNames_.reset();
-  }
-  if (started_) {
-    index_.Refresh();
-  } else {
-    index_.StartBuild();
-    started_ = true;
-  }
-  return true;
-}
-
-void HostIndex::Refresh() {
-  if (!started_) return;
-  {
-    std::lock_guard lock(mutex_);
-    scanned_.clear();
-    unitNames_.reset();
-  }
-  index_.Refresh();
-}
-
-void HostIndex::SetOpenText(const std::string& path, std::uint64_t generation,
-                            const std::function<std::string()>& text) {
-  std::lock_guard lock(mutex_);
-  OpenText& open = open_[path];
-  if (open.text && open.generation == generation) return;
-  open.generation = generation;
-  open.text = std::make_shared<const std::string>(text());
-  open.symbols.reset();
-}
-
-void HostIndex::ForgetOpenText(const std::string& path) {
-  std::lock_guard lock(mutex_);
-  open_.erase(path);
-  // What was scanned before the file was opened may not be what it was saved with.
-  scanned_.erase(path);
-}
-
-void HostIndex::KeepOpenTexts(const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(open_, [&paths](const auto& entry) {
-    return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
-  });
-}
-
-std::vector<std::string> HostIndex::UnitFiles(std::string_view unitName) {
-  std::vector<std::string> files = index_.UnitFiles(unitName);
-  // An open unit that is not indexed yet (its directory was just added) is found all the same.
-  std::lock_guard lock(mutex_);
-  for (const auto& [path, open] : open_) {
-    const std::string name = ExtractFileName(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || !symbols::IsIndexedSourceName(name)) continue;
-    const std::string_view stem = std::string_view(name).substr(0, dot);
-    const bool same = stem.size() == unitName.size() &&
-                      std::equal(stem.begin(), stem.end(), unitName.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) ==
-                               std::tolower(static_cast<unsigned char>(b));
-                      });
-    if (same && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
-  }
-  return files;
-}
-
-std::shared_ptr<const symbols::FileSymbols> HostIndex::SymbolsOf(const std::string& path) {
-  std::shared_ptr<const std::string> openText;
-  {
-    std::lock_guard lock(mutex_);
-    if (const auto open = open_.find(path); open != open_.end()) {
-      if (open->second.symbols) return open->second.symbols;
-      openText = open->second.text;
-    } else if (const auto it = scanned_.find(path); it != scanned_.end()) {
-      return it->second;
-    }
-  }
-  if (openText) {
-    // Its includes from the disk, as the index reads them.
-    symbols::DiskIncludes includes;
-    auto symbols = std::make_shared<const symbols::FileSymbols>(
-        symbols::ScanDeclarations(*openText, path, &includes));
-    std::lock_guard lock(mutex_);
-    const auto open = open_.find(path);
-    if (open != open_.end() && open->second.text == openText) open->second.symbols = symbols;
-    return symbols;
-  }
-  std::shared_ptr<const symbols::FileSymbols> symbols = index_.SymbolsOf(path);
-  if (!symbols) return nullptr;
-  std::lock_guard lock(mutex_);
-  constexpr std::size_t kKept = 2048;
-  if (scanned_.size() >= kKept) scanned_.clear();
-  scanned_[path] = symbols;
-  return symbols;
-}
-
-std::shared_ptr<const std::string> HostIndex::TextOf(const std::string& path) {
-  const symbols::FileStamp stamp = symbols::StampOf(path);
-  {
-    std::lock_guard lock(mutex_);
-    if (const auto open = open_.find(path); open != open_.end()) return open->second.text;
-    if (const auto it = disk_.find(path); it != disk_.end() && it->second.stamp == stamp)
-      return it->second.text;
-  }
-  Result<std::string> text = ReadSourceFile(path);
-  if (!text) return nullptr;
-  auto shared = std::make_shared<const std::string>(std::move(*text));
-  std::lock_guard lock(mutex_);
-  constexpr std::size_t kKept = 512;
-  if (disk_.size() >= kKept) disk_.clear();
-  disk_[path] = {stamp, shared};
-  return shared;
-}
-
-std::vector<std::string> HostIndex::UnitNames() {
-  {
-    std::lock_guard lock(mutex_);
-    if (unitNames_) return *unitNames_;
-  }
-  std::vector<std::string> names;
-  std::set<std::string> seen;
-  for (const symbols::IndexedSource& source : symbols::ListIndexSources(roots_).units) {
-    const std::string name = ExtractFileName(source.path);
-    std::string stem = name.substr(0, name.rfind('.'));
-    if (seen.insert(stem).second) names.push_back(std::move(stem));
-  }
-  std::lock_guard lock(mutex_);
-  unitNames_ = names;
-  return names;
 }
 
 }  // namespace veltrane::hosteditor

@@ -12,13 +12,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "symbols/FileStamp.h"
+#include "lsp/IndexUnitSource.h"
 #include "symbols/ScopeResolver.h"
 #include "symbols/SymbolIndex.h"
-#include "symbols/UnitSource.h"
 
 namespace veltrane::hosteditor {
 
@@ -31,14 +31,17 @@ symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
                                    const std::optional<std::string>& searchPath,
                                    const std::optional<std::string>& rootDir);
 
-class HostIndex final : public symbols::UnitSource {
+class HostIndex final {
  public:
   HostIndex();
-  ~HostIndex() override;
+  ~HostIndex();
+  HostIndex(const HostIndex&) = delete;
+  HostIndex& operator=(const HostIndex&) = delete;
 
   // Indexes the roots in the background when they differ from the last ones; true when so.
   bool SetRoots(symbols::IndexRoots roots);
-  // Files on disk may have changed: the index reads its roots again, in the background.
+  // Files on disk may have changed: the index reads its roots again, in the background, once
+  // the build that runs is done (started again, it would throw away what it has read).
   void Refresh();
   void WaitUntilBuilt() { index_.WaitUntilBuilt(); }
   bool Built() const { return index_.Built(); }
@@ -53,8 +56,20 @@ class HostIndex final : public symbols::UnitSource {
   void ForgetOpenText(const std::string& path);
   // Forgets the texts of files no longer open under those names (a file saved under another).
   void KeepOpenTexts(const std::vector<std::string>& paths);
+  // The file on disk was written (saved from the editor): what was read of it goes, and a file
+  // the index does not know yet is looked for by a refresh.
+  void FileChanged(const std::string& path);
 
-  symbols::ScopeResolver& Resolver() { return *resolver_; }
+  symbols::ScopeResolver& Resolver() { return resolver_; }
+  std::vector<std::string> UnitFiles(std::string_view unitName) {
+    return source_.UnitFiles(unitName);
+  }
+  std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) {
+    return source_.SymbolsOf(path);
+  }
+  std::shared_ptr<const std::string> TextOf(const std::string& path) {
+    return source_.TextOf(path);
+  }
 
   // Reads, on a thread of its own, the declarations of the file and of the units it uses, so
   // that the first jump from it finds them read (the units FPC's Classes uses take some 50 ms).
@@ -62,35 +77,19 @@ class HostIndex final : public symbols::UnitSource {
   // Returns once no prefetch waits or runs.
   void WaitUntilPrefetched();
 
-  std::vector<std::string> UnitFiles(std::string_view unitName) override;
-  std::shared_ptr<const symbols::FileSymbols> SymbolsOf(const std::string& path) override;
-  std::shared_ptr<const std::string> TextOf(const std::string& path) override;
-  std::vector<std::string> UnitNames() override;
-
  private:
-  struct OpenText {
-    std::uint64_t generation = 0;
-    std::shared_ptr<const std::string> text;
-    std::shared_ptr<const symbols::FileSymbols> symbols;  // scanned when first asked for
-  };
-  struct DiskText {
-    symbols::FileStamp stamp;
-    std::shared_ptr<const std::string> text;
-  };
-
+  void RefreshIfDue();
   void PrefetchLoop();
 
   symbols::SymbolIndex index_;
+  // The language server's view of the same kind of index: units by name, texts from the open
+  // files or the disk, what was read kept until the index or a text changes.
+  lsp::IndexUnitSource source_{index_};
+  symbols::ScopeResolver resolver_{source_};
   symbols::IndexRoots roots_;
   bool started_ = false;
-  std::unique_ptr<symbols::ScopeResolver> resolver_;
-  std::mutex mutex_;
-  std::map<std::string, OpenText> open_;
-  // The index scans a file again for each SymbolsOf beyond its last few; the resolver reads
-  // dozens of units for one request.
-  std::map<std::string, std::shared_ptr<const symbols::FileSymbols>> scanned_;
-  std::map<std::string, DiskText> disk_;
-  std::optional<std::vector<std::string>> unitNames_;
+  bool refreshDue_ = false;
+  std::map<std::string, std::uint64_t> generations_;  // of the open texts given
 
   std::mutex prefetchMutex_;
   std::condition_variable prefetchChanged_;
