@@ -16,6 +16,7 @@
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
 #include "host/HostSession.h"
+#include "host/MachineSources.h"
 #include "host/script/ScriptEditorWorld.h"
 #include "script/RunScenario.h"
 
@@ -75,11 +76,19 @@ int main(int argc, char** argv) {
   const std::string programDir = QApplication::applicationDirPath().toStdString();
   // Installed as PREFIX/bin/veltrane-host, the host's root directory is PREFIX.
   const std::string rootDir = std::filesystem::path(programDir).parent_path().string();
+  const MachineSources sources = FindMachineSources();
+  Status used;
   if (!line.registryDir.empty()) {
-    if (const Status used = UseRegistryDirectory(line.registryDir, rootDir); !used)
-      std::fprintf(stderr, "veltrane-host: registry: %s\n", used.error().message.c_str());
+    used = UseRegistryDirectory(line.registryDir, rootDir, sources);
+  } else if (std::error_code ec;
+             !std::filesystem::exists(RegistryStore(veltrane::HKEY_LOCAL_MACHINE).path, ec)) {
+    // No installer wrote the machine's store: the host keeps one of its own.
+    const std::string data = HostDataDirectory();
+    used = UseMachineStore(data + "/machine.reg", data + "/root", rootDir, sources);
   }
-  if (const Status seeded = SeedHostKeys(); !seeded)
+  if (!used) std::fprintf(stderr, "veltrane-host: registry: %s\n", used.error().message.c_str());
+  if (const Status seeded = SeedHostKeys(sources.lazarus ? LclSearchPath(*sources.lazarus) : "");
+      !seeded)
     std::fprintf(stderr, "veltrane-host: registry: %s\n", seeded.error().message.c_str());
 
   // Names count from where the host was started, before a project changes directory.
