@@ -230,7 +230,10 @@ void FitWindowToScreen(QWidget& window) {
       window.isVisible() ? QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                                     frame.right() - inner.right(), frame.bottom() - inner.bottom())
                          : QMargins();
-  const QRect available = screen->availableGeometry().marginsRemoved(margins);
+  QRect available = screen->availableGeometry().marginsRemoved(margins);
+  // Scaled, the screen's size in the desktop's pixels is rounded, up as often as down (1280 device
+  // pixels at 3 are 427): a pixel less keeps the window on the screen's own.
+  if (screen->devicePixelRatio() > 1) available.adjust(0, 0, -1, -1);
   const QRect fitted = FitToScreen(inner, available);
   // Unshown, the desktop chooses the place; only a size that does not fit is changed.
   if (!window.isVisible() && !window.testAttribute(Qt::WA_Moved)) {

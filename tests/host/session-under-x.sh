@@ -68,4 +68,11 @@ grep -q "Palette.pas: No such file" "$work/host.log" || fail "the gone file not 
 quit
 [[ $(grep -c "^file " "$session") == 2 ]] || fail "expected two files: $(cat "$session")"
 grep -q "^file 5 3 1 1 $work/src/Shapes.pas\$" "$session" || fail "cursor not restored: $(cat "$session")"
+
+# At three times the scale the remembered 960 by 680 would not fit the 1280 by 1024 screen.
+QT_SCALE_FACTOR=3 start
+read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+  awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')
+((width <= 1280 && height <= 1024)) || fail "${width}x${height} does not fit 1280x1024 at scale 3"
+quit
 echo "session restored under X"
