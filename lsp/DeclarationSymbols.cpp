@@ -17,59 +17,11 @@ using symbols::Symbol;
 using Kind = symbols::SymbolKind;
 
 int DeclarationKind(const FileSymbols& file, const Symbol& symbol) {
-  switch (symbol.kind) {
-    case Kind::kUnit:
-    case Kind::kProgram:
-    case Kind::kLibrary:
-    case Kind::kPackage:
-      return kSymbolModule;
-    case Kind::kClass:
-    case Kind::kObject:
-    case Kind::kHelper:
-      return kSymbolClass;
-    case Kind::kRecord:
-      return kSymbolStruct;
-    case Kind::kInterface:
-      return kSymbolInterface;
-    case Kind::kEnum:
-      return kSymbolEnum;
-    case Kind::kEnumMember:
-      return kSymbolEnumMember;
-    case Kind::kConst:
-    case Kind::kResourceString:
-      return kSymbolConstant;
-    case Kind::kVar:
-    case Kind::kThreadVar:
-    case Kind::kParameter:
-      return kSymbolVariable;
-    case Kind::kField:
-      return kSymbolField;
-    case Kind::kProperty:
-      return kSymbolProperty;
-    case Kind::kConstructor:
-      return kSymbolConstructor;
-    case Kind::kDestructor:
-      return kSymbolMethod;
-    case Kind::kOperator:
-      return kSymbolOperator;
-    case Kind::kProcedure:
-    case Kind::kFunction: {
-      const bool member =
-          symbol.parent >= 0 &&
-          symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind);
-      return member || !symbol.qualifier.empty() ? kSymbolMethod : kSymbolFunction;
-    }
-    // The protocol has no kind for an alias, a pointer, a set or a procedural type; like other
-    // servers, they show as type parameters.
-    case Kind::kSet:
-    case Kind::kPointer:
-    case Kind::kProcedural:
-    case Kind::kType:
-    case Kind::kGenericParameter:
-    case Kind::kCount:
-      break;
-  }
-  return kSymbolTypeParameter;
+  const bool member =
+      !symbol.qualifier.empty() ||
+      (symbol.parent >= 0 &&
+       symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind));
+  return ProtocolKindOf(symbol.kind, member);
 }
 
 namespace {

@@ -7,7 +7,8 @@
 namespace veltrane::lsp {
 
 Result<DocumentDeclarations> DeclarationsOf(const std::string& key,
-                                            std::shared_ptr<const std::string> openText) {
+                                            std::shared_ptr<const std::string> openText,
+                                            LargeTextTurns& turns, const Cancellation& cancel) {
   const bool isFile = key.starts_with('/');
   DocumentDeclarations out;
   if (openText) {
@@ -19,6 +20,8 @@ Result<DocumentDeclarations> DeclarationsOf(const std::string& key,
     if (!read) return read.error();
     out.text = std::make_shared<const std::string>(std::move(read).value());
   }
+  out.turn.emplace(turns.Take(out.text->size(), [&cancel] { return cancel.Cancelled(); }));
+  if (cancel.Cancelled()) return out;
   if (isFile) {
     symbols::DiskIncludes includes;
     out.symbols = symbols::ScanDeclarations(*out.text, key, &includes);

@@ -46,21 +46,18 @@ void IndexProgress::Wait() {
   changed_.wait(lock, [this] { return ended_; });
 }
 
+// Sent with the lock held, so that once Refused or Quiet returns nothing more goes out.
 void IndexProgress::Progress(json value) {
-  {
-    std::lock_guard lock(mutex_);
-    if (token_.empty() || refused_ || quiet_) return;
-  }
+  std::lock_guard lock(mutex_);
+  if (token_.empty() || refused_ || quiet_) return;
   send_({{"jsonrpc", "2.0"},
          {"method", "$/progress"},
          {"params", {{"token", token_}, {"value", std::move(value)}}}});
 }
 
 void IndexProgress::Log(int type, const std::string& text) {
-  {
-    std::lock_guard lock(mutex_);
-    if (quiet_) return;
-  }
+  std::lock_guard lock(mutex_);
+  if (quiet_) return;
   send_({{"jsonrpc", "2.0"},
          {"method", "window/logMessage"},
          {"params", {{"type", type}, {"message", text}}}});

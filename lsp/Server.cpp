@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <new>
 
+#include "lsp/Completion.h"
 #include "lsp/DeclarationSymbols.h"
+#include "lsp/Definition.h"
 #include "lsp/DocumentDeclarations.h"
 #include "lsp/DocumentSymbols.h"
 #include "lsp/FileUri.h"
 #include "lsp/FoldingRanges.h"
+#include "lsp/Hover.h"
 #include "lsp/JsonText.h"
+#include "lsp/References.h"
 #include "lsp/ServerIndex.h"
+#include "lsp/SignatureHelp.h"
+#include "lsp/SourceLocations.h"
 #include "lsp/TextPositions.h"
 #include "lsp/UnitDefinition.h"
 #include "platform/FileNames.h"
@@ -68,6 +74,17 @@ bool CountMember(const json& object, const char* name, std::size_t* value) {
   const json* member = Member(object, name);
   if (!member || !member->is_number_integer() || member->get<std::int64_t>() < 0) return false;
   *value = member->get<std::size_t>();
+  return true;
+}
+
+// params.position as a line and a character.
+bool PositionOf(const json& params, std::size_t* line, std::size_t* character, std::string* err) {
+  const json* position = Member(params, "position");
+  if (!position || !CountMember(*position, "line", line) ||
+      !CountMember(*position, "character", character)) {
+    err->assign("position is missing or not a line and a character");
+    return false;
+  }
   return true;
 }
 
@@ -171,7 +188,7 @@ void Server::HandleBatch(std::vector<std::string> bodies) {
   for (std::string& body : bodies) {
     {
       // Parsing holds the body and its text about twice over: a large one takes its turn.
-      const OutlineTurns::Turn turn = turns_.Take(body.size());
+      const LargeTextTurns::Turn turn = turns_.Take(body.size());
       messages.push_back(json::parse(body, nullptr, false));
     }
     std::string().swap(body);  // a large text is not held twice
@@ -261,8 +278,22 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
     prepare = &Server::FoldingRange;
   } else if (method == "workspace/symbol") {
     prepare = &Server::WorkspaceSymbol;
-  } else if (method == "textDocument/definition") {
+  } else if (method == "textDocument/definition" || method == "textDocument/declaration") {
     prepare = &Server::Definition;
+  } else if (method == "textDocument/implementation") {
+    prepare = &Server::Implementation;
+  } else if (method == "textDocument/typeDefinition") {
+    prepare = &Server::TypeDefinition;
+  } else if (method == "textDocument/hover") {
+    prepare = &Server::Hover;
+  } else if (method == "textDocument/references") {
+    prepare = &Server::References;
+  } else if (method == "textDocument/documentHighlight") {
+    prepare = &Server::DocumentHighlight;
+  } else if (method == "textDocument/completion") {
+    prepare = &Server::Completion;
+  } else if (method == "textDocument/signatureHelp") {
+    prepare = &Server::SignatureHelp;
   } else {
     ReplyError(id, kMethodNotFound, "unknown method " + method);
     return;
@@ -434,6 +465,14 @@ bool Server::Initialize(const json& params, std::string* result, std::string*) {
         {"foldingRangeProvider", true},
         {"workspaceSymbolProvider", true},
         {"definitionProvider", true},
+        {"declarationProvider", true},
+        {"implementationProvider", true},
+        {"typeDefinitionProvider", true},
+        {"hoverProvider", true},
+        {"referencesProvider", true},
+        {"documentHighlightProvider", true},
+        {"completionProvider", {{"triggerCharacters", {"."}}}},
+        {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
         {"workspace",
          {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
       {"serverInfo", {{"name", "veltrane-lsp"}}}};
@@ -464,12 +503,14 @@ void Server::BuildIndex(bool refresh) {
   std::vector<std::string> warnings;
   roots_ = ServerIndexRoots(folders_, settings_, &warnings);
   index_.SetRoots(roots_);
+  units_.SetRoots(roots_);
   if (!refresh) {
     for (const std::string& warning : warnings) Log(kLogWarning, warning);  // said once
   }
   for (const auto& [key, text] : buffers_) GiveBuffer(key, false);
   try {
     refresh ? index_.Refresh() : index_.StartBuild();
+    units_.IndexStarted();
   } catch (const std::system_error& e) {
     Log(kLogError, std::string("cannot start indexing: ") + e.what());
     return;
@@ -491,6 +532,7 @@ void Server::RefreshIfDue() {
   if (!refreshDue_ || !index_.Built()) return;
   refreshDue_ = false;
   index_.Refresh();
+  units_.IndexStarted();
 }
 
 std::shared_ptr<const std::string> Server::OpenText(const std::string& key) const {
@@ -521,7 +563,7 @@ Server::Work Server::DocumentSymbol(const json& params, std::string* err) {
     const std::size_t limit = settings_.maxDocumentSymbols;
     std::size_t total = 0;
     if (settings_.documentSymbols == DocumentSymbolTree::kDeclarations) {
-      const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+      const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text, turns_, cancel);
       if (!declarations) {
         Log(kLogError, "cannot read " + declarations.error().message);
         out->append("[]");
@@ -554,7 +596,7 @@ Server::Work Server::FoldingRange(const json& params, std::string* err) {
   if (!DocumentOf(params, &key, err)) return {};
   return [this, key, text = OpenText(key)](const Cancellation& cancel, std::string* out,
                                            std::string*) {
-    const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text);
+    const Result<DocumentDeclarations> declarations = DeclarationsOf(key, text, turns_, cancel);
     if (!declarations) {
       Log(kLogError, "cannot read " + declarations.error().message);
       out->append("[]");
@@ -601,7 +643,18 @@ Server::Work Server::Definition(const json& params, std::string* err) {
     const std::string_view lineText = outlined.lines[line];
     const std::string unit = UsedUnitAt(outlined.tree, outlined.lines.Lines(), line,
                                         ByteOffsetOfUtf16(lineText, character));
-    if (unit.empty() || cancel.Cancelled()) {
+    if (cancel.Cancelled()) {
+      out->append("null");
+      return true;
+    }
+    if (unit.empty()) {
+      if (auto own = units_.TextOf(key)) {
+        if (auto offset = PositionedText(std::move(own)).OffsetOf(line, character)) {
+          AppendDefinitions(resolver_, units_, symbols::IndexPath(key), *offset,
+                            DefinitionKind::kDefinition, cancel, *out);
+          return true;
+        }
+      }
       out->append("null");
       return true;
     }
@@ -628,6 +681,82 @@ Server::Work Server::Definition(const json& params, std::string* err) {
   };
 }
 
+Server::Work Server::AtPosition(const json& params, std::string* err, PositionWork work) {
+  std::string key;
+  std::size_t line = 0;
+  std::size_t character = 0;
+  if (!DocumentOf(params, &key, err) || !PositionOf(params, &line, &character, err)) return {};
+  return [this, key, line, character, work = std::move(work)](const Cancellation& cancel,
+                                                              std::string* out, std::string*) {
+    std::optional<std::uint32_t> offset;
+    if (auto text = units_.TextOf(key))
+      offset = PositionedText(std::move(text)).OffsetOf(line, character);
+    if (!offset) {
+      out->append("null");
+      return true;
+    }
+    work(symbols::IndexPath(key), *offset, cancel, *out);
+    return true;
+  };
+}
+
+Server::Work Server::Implementation(const json& params, std::string* err) {
+  return AtPosition(params, err,
+                    [this](const std::string& path, std::uint32_t offset,
+                           const Cancellation& cancel, std::string& out) {
+                      AppendDefinitions(resolver_, units_, path, offset,
+                                        DefinitionKind::kImplementation, cancel, out);
+                    });
+}
+
+Server::Work Server::TypeDefinition(const json& params, std::string* err) {
+  return AtPosition(params, err,
+                    [this](const std::string& path, std::uint32_t offset,
+                           const Cancellation& cancel, std::string& out) {
+                      AppendDefinitions(resolver_, units_, path, offset,
+                                        DefinitionKind::kTypeDefinition, cancel, out);
+                    });
+}
+
+Server::Work Server::Hover(const json& params, std::string* err) {
+  return AtPosition(params, err,
+                    [this](const std::string& path, std::uint32_t offset, const Cancellation&,
+                           std::string& out) { AppendHover(resolver_, path, offset, out); });
+}
+
+Server::Work Server::References(const json& params, std::string* err) {
+  const bool includeDeclaration = BooleanMember(params, {"context", "includeDeclaration"});
+  return AtPosition(params, err,
+                    [this, includeDeclaration](const std::string& path, std::uint32_t offset,
+                                               const Cancellation& cancel, std::string& out) {
+                      AppendReferences(resolver_, units_, units_.Files(), units_.Includes(), path,
+                                       offset, includeDeclaration, cancel, out);
+                    });
+}
+
+Server::Work Server::DocumentHighlight(const json& params, std::string* err) {
+  return AtPosition(
+      params, err,
+      [this](const std::string& path, std::uint32_t offset, const Cancellation& cancel,
+             std::string& out) { AppendHighlights(resolver_, units_, path, offset, cancel, out); });
+}
+
+Server::Work Server::Completion(const json& params, std::string* err) {
+  return AtPosition(
+      params, err,
+      [this](const std::string& path, std::uint32_t offset, const Cancellation&, std::string& out) {
+        AppendCompletions(resolver_, units_, path, offset, kMaxCompletions, out);
+      });
+}
+
+Server::Work Server::SignatureHelp(const json& params, std::string* err) {
+  return AtPosition(
+      params, err,
+      [this](const std::string& path, std::uint32_t offset, const Cancellation&, std::string& out) {
+        AppendSignatureHelp(resolver_, units_, path, offset, out);
+      });
+}
+
 TextOf Server::TextsNow() const {
   return [buffers = buffers_](const std::string& path) -> std::shared_ptr<const std::string> {
     if (const auto open = buffers.find(path); open != buffers.end()) return open->second;
@@ -642,19 +771,21 @@ void Server::Store(const std::string& key, std::string&& text) {
   auto stored = std::make_shared<const std::string>(std::move(text));
   buffers_.insert_or_assign(key, stored);
   GiveBuffer(key, true);
+  units_.SetBuffer(key, std::move(stored));
 }
 
 void Server::GiveBuffer(const std::string& key, bool changed) {
   const bool covered = indexStarted_ && IsFileKey(key) && CoveredByRoots(roots_, key);
   const bool given = indexBuffers_.count(key) != 0;
   if (covered && (changed || !given)) {
-    index_.SetBuffer(key, *buffers_.at(key));
+    index_.SetBuffer(key, buffers_.at(key));
     indexBuffers_.insert(key);
   } else if (!covered && given) {
     index_.ForgetBuffer(key);
     indexBuffers_.erase(key);
   }
 }
+
 void Server::DidOpen(json& params) {
   std::string key;
   std::string err;
@@ -693,8 +824,9 @@ void Server::DidClose(const json& params) {
   std::string key;
   std::string err;
   if (!DocumentOf(params, &key, &err)) return;
-  buffers_.erase(key);
+  if (!buffers_.erase(key)) return;
   if (indexBuffers_.erase(key)) index_.ForgetBuffer(key);
+  units_.ForgetBuffer(key);
 }
 
 void Server::DidSave(json& params) {

@@ -23,11 +23,13 @@
 
 #include "lsp/Cancellation.h"
 #include "lsp/IndexProgress.h"
-#include "lsp/OutlineTurns.h"
+#include "lsp/IndexUnitSource.h"
 #include "lsp/OutlinedText.h"
 #include "lsp/ServerSettings.h"
 #include "lsp/WorkspaceSymbols.h"
+#include "platform/LargeTextTurns.h"
 #include "platform/Parallel.h"
+#include "symbols/ScopeResolver.h"
 #include "symbols/SymbolIndex.h"
 
 namespace veltrane::lsp {
@@ -103,6 +105,17 @@ class Server final {
   [[nodiscard]] Work FoldingRange(const json& params, std::string* err);
   [[nodiscard]] Work WorkspaceSymbol(const json& params, std::string* err);
   [[nodiscard]] Work Definition(const json& params, std::string* err);
+  // The requests at a position in a document, answered by names' resolution.
+  using PositionWork = std::function<void(const std::string& path, std::uint32_t offset,
+                                          const Cancellation& cancel, std::string& out)>;
+  [[nodiscard]] Work AtPosition(const json& params, std::string* err, PositionWork work);
+  [[nodiscard]] Work Implementation(const json& params, std::string* err);
+  [[nodiscard]] Work TypeDefinition(const json& params, std::string* err);
+  [[nodiscard]] Work Hover(const json& params, std::string* err);
+  [[nodiscard]] Work References(const json& params, std::string* err);
+  [[nodiscard]] Work DocumentHighlight(const json& params, std::string* err);
+  [[nodiscard]] Work Completion(const json& params, std::string* err);
+  [[nodiscard]] Work SignatureHelp(const json& params, std::string* err);
 
   // Runs the work on a thread of the pool and answers the request when it is done.
   void Start(const json& id, Work work);
@@ -160,9 +173,11 @@ class Server final {
   // Open documents by key, each text shared with the requests that read it.
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> buffers_;
 
-  symbols::SymbolIndex index_;
+  LargeTextTurns turns_;  // before the index that scans in them
+  symbols::SymbolIndex index_{&turns_};
+  IndexUnitSource units_{index_};            // the index and the open documents, for resolving
+  symbols::ScopeResolver resolver_{units_};  // kept across requests for its files' lookups
   std::unique_ptr<IndexProgress> progress_;  // after the index it watches
-  OutlineTurns turns_;
 
   struct Running {
     std::string id;  // as JSON text, so that 1 and "1" stay apart

@@ -1,5 +1,8 @@
 #pragma once
-// The protocol's SymbolKind values that the server answers with.
+// The protocol's SymbolKind values that the server answers with, and which stands for each
+// kind of declaration.
+
+#include "symbols/Symbols.h"
 
 namespace veltrane::lsp {
 
@@ -21,5 +24,8 @@ enum SymbolKind : int {
   kSymbolOperator = 25,
   kSymbolTypeParameter = 26,
 };
+
+// The kind of a declaration; member tells a method from a routine.
+int ProtocolKindOf(symbols::SymbolKind kind, bool member);
 
 }  // namespace veltrane::lsp

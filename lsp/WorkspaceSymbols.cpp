@@ -4,6 +4,7 @@
 
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
+#include "lsp/SymbolKinds.h"
 #include "lsp/TextPositions.h"
 #include "platform/Parallel.h"
 
@@ -11,84 +12,12 @@ namespace veltrane::lsp {
 
 namespace {
 
-// The protocol's SymbolKind values.
-enum : int {
-  kModule = 2,
-  kClass = 5,
-  kMethod = 6,
-  kProperty = 7,
-  kField = 8,
-  kConstructor = 9,
-  kEnum = 10,
-  kInterface = 11,
-  kFunction = 12,
-  kVariable = 13,
-  kConstant = 14,
-  kEnumMember = 22,
-  kStruct = 23,
-  kOperator = 25,
-  kTypeParameter = 26,
-};
-
 struct FileText {
   std::shared_ptr<const std::string> text;
   symbols::LineTable lines;
 };
 
 }  // namespace
-
-int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
-  using symbols::SymbolKind;
-  switch (kind) {
-    case SymbolKind::kUnit:
-    case SymbolKind::kProgram:
-    case SymbolKind::kLibrary:
-    case SymbolKind::kPackage:
-      return kModule;
-    case SymbolKind::kClass:
-    case SymbolKind::kObject:
-    case SymbolKind::kHelper:
-      return kClass;
-    case SymbolKind::kRecord:
-      return kStruct;
-    case SymbolKind::kInterface:
-      return kInterface;
-    case SymbolKind::kEnum:
-      return kEnum;
-    case SymbolKind::kEnumMember:
-      return kEnumMember;
-    case SymbolKind::kConst:
-    case SymbolKind::kResourceString:
-      return kConstant;
-    case SymbolKind::kVar:
-    case SymbolKind::kThreadVar:
-    case SymbolKind::kParameter:
-      return kVariable;
-    case SymbolKind::kField:
-      return kField;
-    case SymbolKind::kProperty:
-      return kProperty;
-    case SymbolKind::kConstructor:
-      return kConstructor;
-    case SymbolKind::kDestructor:
-      return kMethod;
-    case SymbolKind::kOperator:
-      return kOperator;
-    case SymbolKind::kProcedure:
-    case SymbolKind::kFunction:
-      return member ? kMethod : kFunction;
-    // The protocol has no kind for an alias, a pointer, a set or a procedural type; like other
-    // servers, they show as type parameters.
-    case SymbolKind::kSet:
-    case SymbolKind::kPointer:
-    case SymbolKind::kProcedural:
-    case SymbolKind::kType:
-    case SymbolKind::kGenericParameter:
-    case SymbolKind::kCount:
-      break;
-  }
-  return kTypeParameter;
-}
 
 NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, std::uint32_t line,
                       std::uint32_t column, std::string_view name) {

@@ -14,10 +14,6 @@
 
 namespace veltrane::lsp {
 
-// The protocol's SymbolKind of a declaration; member: it stands inside a type or is a method's
-// body, so a routine is a method.
-int ProtocolKindOf(symbols::SymbolKind kind, bool member);
-
 // The text of a file as the client sees it (its open buffer, else the disk); none when it cannot
 // be read.
 using TextOf = std::function<std::shared_ptr<const std::string>(const std::string& path)>;

@@ -5,6 +5,7 @@
 #include "idebuffer/UIDEBuffer.h"
 #include "navigator/FVeltrane.h"
 #include "navigator/FindText.h"
+#include "navigator/RowMoves.h"
 #include "platform/FileNames.h"
 #include "settings/FVeltraneOptions.h"
 
@@ -173,21 +174,7 @@ void TVeltraneForm::MoveAmongEverywhereRows(int key) {
   for (int k = 0; k < count && at < 0; ++k) {
     if (rows[static_cast<std::size_t>(k)].node == FEverywhereSelected) at = k;
   }
-  if (at < 0) {
-    at = key == VK_END ? count - 1 : 0;
-  } else if (key == VK_UP) {
-    at = std::max(at - 1, 0);
-  } else if (key == VK_DOWN) {
-    at = std::min(at + 1, count - 1);
-  } else if (key == VK_HOME) {
-    at = 0;
-  } else if (key == VK_END) {
-    at = count - 1;
-  } else if (key == VK_PRIOR) {
-    at = std::max(at - TreeView.PageRows(), 0);
-  } else if (key == VK_NEXT) {
-    at = std::min(at + TreeView.PageRows(), count - 1);
-  }
+  at = MovedRow(at, count, key, TreeView.PageRows());
   FEverywhereSelected = rows[static_cast<std::size_t>(at)].node;
   FEverywhereChosen = true;
   if (OnFindChanged) OnFindChanged();

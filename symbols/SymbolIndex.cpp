@@ -42,15 +42,20 @@ struct Scanned {
   std::shared_ptr<const FileSymbols> symbols;
 };
 
-// Scans one unit; "PATH: why" into problem when it cannot be read.
+// Scans one unit, a large text in its turn; "PATH: why" into problem when it cannot be read.
+// Nothing when stop is set while it waits for its turn.
 Scanned Scan(const IndexedSource& source, const IncludeCatalog& catalog, IndexTexts& texts,
-             bool keepSymbols, std::string& problem) {
+             bool keepSymbols, LargeTextTurns& turns, const std::atomic<bool>* stop,
+             std::string& problem) {
   try {
     Result<StampedText> text = texts.Read(source.path);
     if (!text) {
       problem = text.error().message;
       return {};
     }
+    const LargeTextTurns::Turn turn =
+        turns.Take(text->text->size(), [stop] { return stop && stop->load(); });
+    if (stop && stop->load()) return {};
     // A full scan, for SymbolsOf, takes no shortcuts.
     IndexIncludes includes(catalog, texts,
                            keepSymbols ? IncludeShortcuts{} : IncludeShortcuts{true, true});
@@ -97,6 +102,11 @@ std::shared_ptr<const std::unordered_map<std::string, std::uint32_t>> SlotsOf(
 }  // namespace
 
 struct SymbolIndex::State {
+  explicit State(LargeTextTurns* given) : turns(given ? *given : ownTurns) {}
+
+  LargeTextTurns ownTurns;
+  LargeTextTurns& turns;  // shared with the owner's other large texts, else the index's own
+
   // Guards the fields below it; held only to read or replace them, never while scanning.
   mutable std::mutex mutex;
   std::condition_variable idle;
@@ -234,7 +244,8 @@ struct SymbolIndex::State {
       };
       for (std::size_t k = next++; k < toScan.size() && !cancel && !failed; k = next++) {
         std::string problem;
-        Scanned scanned = Scan(sources.units[toScan[k]], *catalog, texts, false, problem);
+        Scanned scanned =
+            Scan(sources.units[toScan[k]], *catalog, texts, false, turns, &cancel, problem);
         ++done;
         if (scanned.unit) units.push_back(std::move(scanned.unit));
         if (!problem.empty()) problems.push_back(std::move(problem));
@@ -325,7 +336,9 @@ struct SymbolIndex::State {
     for (const auto& unit : next.units) {
       if (!unit || ReadsAsBefore(*unit, *now, false)) continue;
       std::string problem;
-      if (Scanned scanned = Scan(unit->source, *next.catalog, texts, false, problem); scanned.unit)
+      if (Scanned scanned =
+              Scan(unit->source, *next.catalog, texts, false, turns, &cancel, problem);
+          scanned.unit)
         rescanned.push_back(std::move(scanned.unit));
     }
     editor.AddShard(std::move(rescanned));
@@ -342,7 +355,8 @@ struct SymbolIndex::State {
                                 [&](const auto& read) { return read.first == path; }))
         continue;
       std::string problem;
-      if (Scanned scanned = Scan(unit->source, *editor.next().catalog, texts, false, problem);
+      if (Scanned scanned =
+              Scan(unit->source, *editor.next().catalog, texts, false, turns, nullptr, problem);
           scanned.unit)
         rescanned.push_back(std::move(scanned.unit));
     }
@@ -383,7 +397,7 @@ struct SymbolIndex::State {
     // The index keeps no full scans: the unit is scanned again, as it was indexed.
     IndexTexts texts(CurrentBuffers());
     std::string problem;
-    Scanned scanned = Scan(unit->source, *current->catalog, texts, true, problem);
+    Scanned scanned = Scan(unit->source, *current->catalog, texts, true, turns, nullptr, problem);
     if (!scanned.symbols) return nullptr;
     constexpr std::size_t kCached = 16;
     std::lock_guard lock(cacheMutex);
@@ -393,7 +407,7 @@ struct SymbolIndex::State {
   }
 };
 
-SymbolIndex::SymbolIndex() : state_(std::make_unique<State>()) {}
+SymbolIndex::SymbolIndex(LargeTextTurns* turns) : state_(std::make_unique<State>(turns)) {}
 
 SymbolIndex::~SymbolIndex() {
   state_->Stop();
@@ -432,7 +446,12 @@ void SymbolIndex::Refresh() {
 }
 
 void SymbolIndex::SetBuffer(const std::string& path, std::string text) {
-  state_->SetBufferText(IndexPath(path), std::make_shared<const std::string>(std::move(text)));
+  SetBuffer(path, std::make_shared<const std::string>(std::move(text)));
+}
+
+void SymbolIndex::SetBuffer(const std::string& path, std::shared_ptr<const std::string> text) {
+  if (!text) return;
+  state_->SetBufferText(IndexPath(path), std::move(text));
 }
 
 void SymbolIndex::ForgetBuffer(const std::string& path) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "parser/FindMatch.h"
+#include "platform/LargeTextTurns.h"
 #include "symbols/Symbols.h"
 
 namespace veltrane::symbols {
@@ -54,7 +55,9 @@ struct BuildProgress {
 
 class SymbolIndex final {
  public:
-  SymbolIndex();
+  // Large texts are scanned in the turns given, shared with the owner's other work on them so
+  // that their peaks never add up; without any, in the index's own.
+  explicit SymbolIndex(LargeTextTurns* turns = nullptr);
   ~SymbolIndex();  // stops a running build
   SymbolIndex(const SymbolIndex&) = delete;
   SymbolIndex& operator=(const SymbolIndex&) = delete;
@@ -77,6 +80,8 @@ class SymbolIndex final {
   // The editor's text of a file wins over the disk from now on: an indexed file (or the file
   // an indexed unit includes) is rescanned from it at once, on the calling thread.
   void SetBuffer(const std::string& path, std::string text);
+  // The same for a text the caller keeps too: shared, not copied.
+  void SetBuffer(const std::string& path, std::shared_ptr<const std::string> text);
   // Back to the disk's text, rescanned at once.
   void ForgetBuffer(const std::string& path);
 

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lsp/OutlineTurns.h"
 #include "lsp/Server.h"
+#include "platform/LargeTextTurns.h"
 
 namespace veltrane::lsp {
 namespace {
@@ -222,11 +222,11 @@ TEST(LspConcurrency, exitWithoutShutdownCancelsWhatRuns) {
 }
 
 // Whether a turn for a text of the size comes in time; the wait is cancelled when it does not.
-bool TurnComes(OutlineTurns& turns, std::size_t size) {
+bool TurnComes(LargeTextTurns& turns, std::size_t size) {
   Cancellation stop;
   Signal came;
   std::thread taker([&] {
-    const OutlineTurns::Turn turn = turns.Take(size, &stop);
+    const LargeTextTurns::Turn turn = turns.Take(size, [&] { return stop.Cancelled(); });
     if (!stop.Cancelled()) came.Set();
   });
   const bool comes = came.Wait();
@@ -236,15 +236,16 @@ bool TurnComes(OutlineTurns& turns, std::size_t size) {
 }
 
 // Large texts are outlined one at a time; small ones never wait, and a cancelled wait ends.
-TEST(OutlineTurns, largeTextsTakeTurnsAndACancelledWaitEnds) {
-  OutlineTurns turns;
-  std::optional<OutlineTurns::Turn> held(turns.Take(OutlineTurns::kLargeText));
-  EXPECT_TRUE(TurnComes(turns, OutlineTurns::kLargeText - 1));
+TEST(LargeTextTurns, largeTextsTakeTurnsAndACancelledWaitEnds) {
+  LargeTextTurns turns;
+  std::optional<LargeTextTurns::Turn> held(turns.Take(LargeTextTurns::kLargeText));
+  EXPECT_TRUE(TurnComes(turns, LargeTextTurns::kLargeText - 1));
 
   Cancellation cancel;
   Signal ended;
   std::thread waiter([&] {
-    const OutlineTurns::Turn turn = turns.Take(OutlineTurns::kLargeText, &cancel);
+    const LargeTextTurns::Turn turn =
+        turns.Take(LargeTextTurns::kLargeText, [&] { return cancel.Cancelled(); });
     ended.Set();
   });
   EXPECT_FALSE(ended.Wait(100ms));
@@ -253,7 +254,7 @@ TEST(OutlineTurns, largeTextsTakeTurnsAndACancelledWaitEnds) {
   held.reset();
   waiter.join();
   EXPECT_TRUE(endedWhileHeld);
-  EXPECT_TRUE(TurnComes(turns, OutlineTurns::kLargeText));  // given back
+  EXPECT_TRUE(TurnComes(turns, LargeTextTurns::kLargeText));  // given back
 }
 
 }  // namespace

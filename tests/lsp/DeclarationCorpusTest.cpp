@@ -103,10 +103,13 @@ void CheckTree(const char* root, std::size_t atLeast) {
   std::vector<std::string> faults;
   std::atomic<std::size_t> symbolCount = 0;
   std::atomic<std::size_t> parentCount = 0;
+  LargeTextTurns turns;
+  const lsp::Cancellation never;
   ParallelFor(files.size(), CoreCount(), [&](std::size_t k) {
     const std::string& path = files[k];
     std::string fault;
-    const Result<lsp::DocumentDeclarations> declared = lsp::DeclarationsOf(path, nullptr);
+    const Result<lsp::DocumentDeclarations> declared =
+        lsp::DeclarationsOf(path, nullptr, turns, never);
     if (!declared) {
       fault = declared.error().message;
     } else {

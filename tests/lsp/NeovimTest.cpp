@@ -130,12 +130,20 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   ASSERT_NE(at, std::string::npos);
   const std::size_t lineStart = text.rfind('\n', at) + 1;
   const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  // A name declared in the used unit: the type of a field.
+  const std::size_t name = text.find("TJSONData;");
+  ASSERT_NE(name, std::string::npos);
+  const std::size_t nameLineStart = text.rfind('\n', name) + 1;
+  const auto nameLine =
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(name), '\n');
 
   // The navigator's own outline, which veltrane-outline prints too.
   const json answers =
       AskNeovim(tmp, root, file,
                 "LSP_INIT='{\"documentSymbols\":\"navigator\"}' LSP_QUERY=TJSONParser LSP_LINE=" +
-                    std::to_string(line) + " LSP_CHARACTER=" + std::to_string(at - lineStart + 2));
+                    std::to_string(line) + " LSP_CHARACTER=" + std::to_string(at - lineStart + 2) +
+                    " LSP_NAME_LINE=" + std::to_string(nameLine) +
+                    " LSP_NAME_CHARACTER=" + std::to_string(name - nameLineStart + 3));
   ASSERT_TRUE(answers.value("indexed", false));
 
   std::string symbols;
@@ -163,6 +171,34 @@ TEST(LspNeovim, answersAsTheOutlineToolPrints) {
   // The used unit's file, at its name.
   EXPECT_EQ(TextAt(root + "/fpjson.pp", answers["definition"]["result"]["range"]), "fpjson");
   EXPECT_EQ(answers["definition"]["result"]["uri"], lsp::PathToFileUri(root + "/fpjson.pp"));
+
+  // The class in that unit, at its name, by the scope rules.
+  const json& declared = answers["nameDefinition"]["result"];
+  EXPECT_EQ(declared["uri"], lsp::PathToFileUri(root + "/fpjson.pp")) << declared.dump();
+  EXPECT_EQ(TextAt(root + "/fpjson.pp", declared["range"]), "TJSONData");
+  const std::string fpjson = support::ReadFile(root + "/fpjson.pp");
+  std::istringstream lines(fpjson);
+  std::string declaredLine;
+  for (int k = 0; k <= declared["range"]["start"]["line"].get<int>(); ++k)
+    std::getline(lines, declaredLine);
+  EXPECT_NE(declaredLine.find("= class("), std::string::npos) << declaredLine;
+
+  // Hover shows its heading; references hold the declaration and the document's uses of it;
+  // completion at "TJS" offers it.
+  const std::string hover = answers["hover"]["result"]["contents"]["value"];
+  EXPECT_NE(hover.find("TJSONData = class("), std::string::npos) << hover;
+  bool declaration = false;
+  int inDocument = 0;
+  for (const json& location : answers["references"]["result"]) {
+    declaration = declaration || location == declared;
+    inDocument += location["uri"] == lsp::PathToFileUri(file) ? 1 : 0;
+  }
+  EXPECT_TRUE(declaration);
+  EXPECT_GE(inDocument, 5);
+  bool offered = false;
+  for (const json& item : answers["completion"]["result"]["items"])
+    offered = offered || item["label"] == "TJSONData";
+  EXPECT_TRUE(offered);
 }
 
 // The declarations' tree as Neovim lists it (line and column of each name, counted from 1, the

@@ -46,7 +46,9 @@ class ReadmeSetupTest : public ::testing::Test {
   void SetUp() override {
     WriteFile(tmp_ / "proj/app.lpi", "");  // the project's root, with no version control
     WriteFile(tmp_ / "proj/src/main.pp",
-              "unit Main;\ninterface\nuses\n  Helper, VclUnit;\nimplementation\nend.\n");
+              "unit Main;\ninterface\nuses\n  Helper, VclUnit;\ntype\n  TShape = class\n"
+              "    procedure Draw;\n  end;\nimplementation\nprocedure TShape.Draw;\nbegin\nend;\n"
+              "end.\n");
     WriteFile(tmp_ / "proj/lib/helper.pas",
               "{ helpers }\nunit Helper;\ninterface\nprocedure Help;\nimplementation\n"
               "procedure Help;\nbegin\nend;\nend.\n");
@@ -91,7 +93,7 @@ TEST_F(ReadmeSetupTest, neovim_findsTheUsedUnitsInTheWorkspaceAndTheVclPath) {
                                                  at("vcl/deep/vclunit.pas", 0, 5, 12)}));
 }
 
-TEST_F(ReadmeSetupTest, emacsEglot_findsTheProjectRootAndTheUsedUnits) {
+TEST_F(ReadmeSetupTest, emacsEglot_findsTheProjectRootTheUsedUnitsAndTheOutline) {
   if (Shell("HOME=/nonexistent emacs --batch -q --eval \"(require 'eglot)\" >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "Emacs with Eglot (Debian: emacs-nox, elpa-eglot) is not installed";
   const std::string setup = ReadmeBlock("elisp", tmp_ / "vcl");
@@ -101,8 +103,19 @@ TEST_F(ReadmeSetupTest, emacsEglot_findsTheProjectRootAndTheUsedUnits) {
                               "emacs --batch -q -l '" + (tmp_ / "init.el") + "' -l '" +
                               VELTRANE_README_EGLOT + "' >'" + (tmp_ / "log") + "' 2>&1";
   ASSERT_EQ(Shell(command), 0) << ReadFile(tmp_ / "log");
+  // Eglot's imenu groups the document symbols by kind and names each with its parents.
   EXPECT_EQ(ReadFile(tmp_ / "answers"), "mode opascal-mode\n" + (tmp_ / "proj/lib/helper.pas") +
-                                            " 2 5\n" + (tmp_ / "vcl/deep/vclunit.pas") + " 1 5\n");
+                                            " 2 5\n" + (tmp_ / "vcl/deep/vclunit.pas") +
+                                            " 1 5\n"
+                                            "imenu Module > Main\n"
+                                            "imenu Module > Main::interface::uses > Helper\n"
+                                            "imenu Module > Main::interface::uses > VclUnit\n"
+                                            "imenu Class > Main::interface > TShape\n"
+                                            "imenu Namespace > Main::interface > uses\n"
+                                            "imenu Namespace > Main > interface\n"
+                                            "imenu Namespace > Main > implementation\n"
+                                            "imenu Method > Main::interface::TShape > Draw\n"
+                                            "imenu Method > Main::implementation > TShape.Draw\n");
 }
 
 }  // namespace

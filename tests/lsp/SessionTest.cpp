@@ -376,7 +376,7 @@ TEST_F(LspSessionTest, definition_findsTheUsedUnitAsTheBrowserDoes) {
       {11, 6, "ws/sub/other.pp", 10},        // the library path before the workspace's walk
       {11, 14, "", 0},                       // found nowhere
       {2, 1, "", 0},                         // the keyword
-      {0, 6, "", 0},                         // a name outside a uses clause
+      {0, 6, "ws/main.pas", 9},              // the unit's own name is its declaration
       {40, 0, "", 0},                        // beyond the text
   };
   for (const Case& c : cases) {
@@ -645,7 +645,7 @@ TEST(LspSessionErrors, badMessagesAndStates_getTheirErrorCodes) {
       {"[1,2]", -32600},
       {R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})", -32600},
       {R"({"jsonrpc":"2.0","id":3,"method":7})", -32600},
-      {R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{}})", -32601},
+      {R"({"jsonrpc":"2.0","id":4,"method":"textDocument/formatting","params":{}})", -32601},
       {R"({"jsonrpc":"2.0","id":5,"method":"textDocument/documentSymbol","params":[]})", -32602},
       {R"({"jsonrpc":"2.0","id":6,"method":"textDocument/definition","params":)"
        R"({"textDocument":{"uri":"file:///x.pas"},"position":{"line":-1,"character":0}}})",

@@ -1,9 +1,10 @@
 -- Neovim's own LSP client asks veltrane-lsp for the symbols and the folding ranges of a file, a
--- workspace symbol and a definition, and writes the answers to a JSON file, with the symbols
--- also as Neovim lists them (vim.lsp.buf.document_symbol's items). Everything comes from the
--- environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_OUT, and where given LSP_INIT (the
+-- workspace symbol, the definition of a used unit, and the definition, hover, references and
+-- completion of a name declared in another file, and writes the answers to a JSON file, with the
+-- symbols also as Neovim lists them (vim.lsp.buf.document_symbol's items). Everything comes from
+-- the environment: VELTRANE_LSP, LSP_ROOT, LSP_FILE, LSP_OUT, and where given LSP_INIT (the
 -- initializationOptions as JSON), LSP_QUERY (the workspace symbol asked for), LSP_LINE and
--- LSP_CHARACTER (where the definition is asked).
+-- LSP_CHARACTER (where the definition is asked), LSP_NAME_LINE and LSP_NAME_CHARACTER (the name).
 local env = vim.env
 local indexed = false
 local client_id = vim.lsp.start_client({
@@ -48,6 +49,18 @@ if env.LSP_LINE then
     textDocument = document,
     position = { line = tonumber(env.LSP_LINE), character = tonumber(env.LSP_CHARACTER) },
   })
+end
+if env.LSP_NAME_LINE then
+  local name = {
+    textDocument = document,
+    position = { line = tonumber(env.LSP_NAME_LINE), character = tonumber(env.LSP_NAME_CHARACTER) },
+  }
+  out.nameDefinition = ask('textDocument/definition', name)
+  out.hover = ask('textDocument/hover', name)
+  out.completion = ask('textDocument/completion', name)
+  out.references = ask('textDocument/references', vim.tbl_extend('force', name, {
+    context = { includeDeclaration = true },
+  }))
 end
 vim.fn.writefile({ vim.fn.json_encode(out) }, env.LSP_OUT)
 client.stop()

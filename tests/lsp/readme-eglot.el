@@ -1,7 +1,17 @@
 ;;; After the README's Emacs setup: opens LSP_FILE, connects as eglot-ensure does after a
 ;;; command, waits for the index to hold LSP_QUERY, goes to the definitions of the words at
 ;;; LSP_POSITIONS ("line:column ...", from 1 and 0) and writes "file line column" for each to
-;;; LSP_OUT. Any failure exits with status 2 and says why.
+;;; LSP_OUT, then the file's outline as imenu shows it (its document symbols), one entry a line
+;;; with its parents' names before it. Any failure exits with status 2 and says why.
+(defun veltrane-test-imenu-lines (index prefix)
+  (apply #'append
+         (mapcar (lambda (entry)
+                   (let ((name (concat prefix (car entry))))
+                     (if (imenu--subalist-p entry)
+                         (veltrane-test-imenu-lines (cdr entry) (concat name " > "))
+                       (list (format "imenu %s" name)))))
+                 index)))
+
 (defun veltrane-test-run ()
   (find-file (getenv "LSP_FILE"))
   (let ((file-buffer (current-buffer))
@@ -23,6 +33,9 @@
           (xref-find-definitions (xref-backend-identifier-at-point (xref-find-backend)))
           (push (format "%s %d %d" (buffer-file-name) (line-number-at-pos) (current-column))
                 lines)))
+      (switch-to-buffer file-buffer)
+      (dolist (line (veltrane-test-imenu-lines (funcall imenu-create-index-function) ""))
+        (push line lines))
       (with-temp-file (getenv "LSP_OUT")
         (insert (mapconcat #'identity (nreverse lines) "\n") "\n"))
       (eglot-shutdown server))))

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,6 +312,28 @@ TEST(SymbolIndex, buffers_winOverTheDiskUntilForgotten) {
   // A buffer of a file that no root names changes nothing.
   index.SetBuffer(dir / "elsewhere/b.pas", Unit("B", "procedure InB;"));
   EXPECT_TRUE(names("InB").empty());
+}
+
+// A large text is scanned in the turns the owner gives, so that it waits while the owner works
+// on another; a small one never waits.
+TEST(SymbolIndex, largeTexts_areScannedInTheOwnersTurns) {
+  TempDir dir;
+  WriteFile(dir / "a.pas", Unit("A", "procedure Small;"));
+  LargeTextTurns turns;
+  SymbolIndex index(&turns);
+  Build(index, {{}, {dir.path().string()}, {}});
+  std::string large = Unit("A", "procedure Large;");
+  large.resize(LargeTextTurns::kLargeText, ' ');
+
+  std::optional<LargeTextTurns::Turn> held(turns.Take(LargeTextTurns::kLargeText));
+  index.SetBuffer(dir / "a.pas", Unit("A", "procedure StillSmall;"));
+  EXPECT_EQ(index.Find("StillSmall", 10).size(), 1u);
+  std::future<void> scanned =
+      std::async(std::launch::async, [&] { index.SetBuffer(dir / "a.pas", large); });
+  EXPECT_EQ(scanned.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  held.reset();
+  scanned.get();
+  EXPECT_EQ(index.Find("Large", 10).size(), 1u);
 }
 
 // Queries from one thread while the index builds and refreshes on others: a build shows what it

@@ -1,12 +1,12 @@
-#include "lsp/OutlineTurns.h"
+#include "platform/LargeTextTurns.h"
 
 #include <malloc.h>
 
 #include <chrono>
 
-namespace veltrane::lsp {
+namespace veltrane {
 
-OutlineTurns::Turn::~Turn() {
+LargeTextTurns::Turn::~Turn() {
   if (!turns_) return;
   // What a large outline freed goes back to the system. Left to the allocator, it would stay
   // with the heap of the thread that made it, and the next outline, on another thread's heap,
@@ -19,16 +19,17 @@ OutlineTurns::Turn::~Turn() {
   turns_->free_.notify_one();
 }
 
-OutlineTurns::Turn OutlineTurns::Take(std::size_t textSize, const Cancellation* cancel) {
+LargeTextTurns::Turn LargeTextTurns::Take(std::size_t textSize,
+                                          const std::function<bool()>& stopped) {
   if (textSize < kLargeText) return Turn(nullptr);
   std::unique_lock lock(mutex_);
-  // A cancellation sets no condition variable: look at it now and then while waiting.
+  // A stop sets no condition variable: look at it now and then while waiting.
   while (busy_) {
-    if (cancel && cancel->Cancelled()) return Turn(nullptr);
+    if (stopped && stopped()) return Turn(nullptr);
     free_.wait_for(lock, std::chrono::milliseconds(20));
   }
   busy_ = true;
   return Turn(this);
 }
 
-}  // namespace veltrane::lsp
+}  // namespace veltrane
