@@ -270,6 +270,7 @@ void EditorWindow::AddTab(SourceEditor* editor) {
   connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusLabels(); });
   ReleaseKeysOf(editor);
   EnableCodeFolding(editor);
+  findBar_->CloseOnEscapeIn(editor);
   UpdateTab(editor);
   ShowEditor(editor);
 }

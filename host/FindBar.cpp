@@ -1,10 +1,12 @@
 #include "host/FindBar.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -93,6 +95,21 @@ void FindBar::Close() {
   if (isHidden()) return;
   hide();
   emit closed();
+}
+
+void FindBar::CloseOnEscapeIn(QsciScintilla* editor) {
+  editor->installEventFilter(this);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || isHidden()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  auto* editor = qobject_cast<QsciScintilla*>(watched);
+  if (!editor || key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier ||
+      editor->isListActive() || editor->isCallTipActive())
+    return false;
+  Close();
+  return true;
 }
 
 bool FindBar::Replacing() const {

@@ -7,6 +7,7 @@
 #include "host/TextSearch.h"
 
 class QCheckBox;
+class QsciScintilla;
 class QLabel;
 class QLineEdit;
 
@@ -23,10 +24,16 @@ class FindBar final : public QWidget {
   void Open(bool replacing, const QString& selection);
   void Close();
   bool Replacing() const;
+  // Escape in the editor closes the bar too, while it is open and the editor has no list or tip
+  // of its own to close.
+  void CloseOnEscapeIn(QsciScintilla* editor);
 
   QString Text() const;
   QString Replacement() const;
   SearchOptions Options() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
   void findRequested(bool forward);

@@ -102,6 +102,18 @@ TEST_F(EditingTest, escapeClosesTheFindBarFromEitherFieldAndTheEditorHasTheFocus
   EXPECT_TRUE(Bar()->isVisible());
   EXPECT_FALSE(Bar()->Replacing());
   EXPECT_FALSE(Field("ReplaceText")->isVisible());
+
+  // Back in the editor, Escape closes the bar, unless a list of the editor's own is open: then
+  // it closes that first.
+  editor->setFocus();
+  editor->showUserList(1, {"Alpha", "Beta"});
+  ASSERT_TRUE(editor->isListActive());
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor->isListActive());
+  EXPECT_TRUE(Bar()->isVisible());
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(Bar()->isVisible());
+  EXPECT_EQ(editor->Bytes(), "unit E;\n");
 }
 
 TEST_F(EditingTest, ctrlGAndAltGGoToALine) {
