@@ -8,7 +8,7 @@
 # declaration scanner's second corpus.
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev fpc-source-3.2.2
   lazarus-src-2.2 universal-ctags qt6-base-dev libqscintilla2-qt6-dev xvfb xauth fonts-dejavu-core
-  fonts-dejavu-extra nlohmann-json3-dev neovim emacs-nox elpa-eglot time)
+  fonts-dejavu-extra nlohmann-json3-dev neovim emacs-nox elpa-eglot time xdotool)
 
 # Installs, as root with apt-get, the packages that are not installed yet.
 install_missing() {
