@@ -78,7 +78,8 @@ std::string HostUsage() {
   return "usage: veltrane-host [--registry DIR] [--package PATH] [--list-menus] "
          "[--demo-shot PNG] [PROJECT.dpr | FILE...]\n"
          "       veltrane-host --script FILE.scn\n"
-         "  --registry DIR   keep the registry in DIR/user.reg and DIR/machine.reg\n"
+         "  --registry DIR   keep the registry in DIR/user.reg and DIR/machine.reg, and the\n"
+         "                   session in DIR/host-session\n"
          "  --package PATH   load the add-in package from PATH (default: libveltrane.so beside\n"
          "                   the program, then in ../lib)\n"
          "  --list-menus     print the main menu once the package is loaded, and quit\n"
@@ -86,7 +87,8 @@ std::string HostUsage() {
          "                   save the editor with the navigator over it to PNG, and quit\n"
          "  --script FILE    run the scenario against the editor and the add-in's windows,\n"
          "                   printing what veltrane-script prints\n"
-         "A .dpr or .lpr file opens as the project; its directory becomes the current one.\n";
+         "A .dpr or .lpr file opens as the project; its directory becomes the current one.\n"
+         "Without a project or file, the files of the last session open again.\n";
 }
 
 }  // namespace veltrane::hosteditor

@@ -4,13 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -18,17 +16,21 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
 
+#include "host/CodeFolding.h"
 #include "host/DiskFile.h"
 #include "host/EditorJumps.h"
+#include "host/FindBar.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
 #include "host/SafeSave.h"
 #include "host/SourceEditor.h"
+#include "host/TabSwitching.h"
+#include "host/TextSearch.h"
+#include "host/WindowTitle.h"
 #include "platform/FileNames.h"
 
 namespace veltrane::hosteditor {
@@ -56,37 +58,15 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
   tabs_->setDocumentMode(true);
   layout->addWidget(tabs_, 1);
 
-  findBar_ = new QWidget(central);
-  auto* findLayout = new QHBoxLayout(findBar_);
-  findLayout->setContentsMargins(6, 3, 6, 3);
-  findLayout->addWidget(new QLabel("Find:", findBar_));
-  findText_ = new QLineEdit(findBar_);
-  findText_->setObjectName("FindText");
-  findLayout->addWidget(findText_, 1);
-  matchCase_ = new QCheckBox("Match &case", findBar_);
-  wholeWords_ = new QCheckBox("&Whole words", findBar_);
-  findLayout->addWidget(matchCase_);
-  findLayout->addWidget(wholeWords_);
-  auto* previous = new QToolButton(findBar_);
-  previous->setText("Previous");
-  auto* next = new QToolButton(findBar_);
-  next->setText("Next");
-  auto* hide = new QToolButton(findBar_);
-  hide->setText("Close");
-  findLayout->addWidget(previous);
-  findLayout->addWidget(next);
-  findLayout->addWidget(hide);
-  findBar_->hide();
+  findBar_ = new FindBar(central);
   layout->addWidget(findBar_);
   setCentralWidget(central);
 
-  connect(findText_, &QLineEdit::returnPressed, this, [this] {
-    FindText(findText_->text(), !(QApplication::keyboardModifiers() & Qt::ShiftModifier));
-  });
-  connect(next, &QToolButton::clicked, this, [this] { FindText(findText_->text(), true); });
-  connect(previous, &QToolButton::clicked, this, [this] { FindText(findText_->text(), false); });
-  connect(hide, &QToolButton::clicked, this, [this] {
-    findBar_->hide();
+  connect(findBar_, &FindBar::findRequested, this,
+          [this](bool forward) { FindText(findBar_->Text(), forward); });
+  connect(findBar_, &FindBar::replaceRequested, this, [this] { Replace(false); });
+  connect(findBar_, &FindBar::replaceAllRequested, this, [this] { Replace(true); });
+  connect(findBar_, &FindBar::closed, this, [this] {
     if (SourceEditor* editor = CurrentEditor()) editor->setFocus();
   });
 
@@ -114,6 +94,7 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
   });
 
   BuildMenus();
+  AddTabSwitchKeys(this, tabs_);
   jumps_ = new EditorJumps(*this);
   UpdateTitle();
   addinHandlers_ = new QObject(this);
@@ -177,17 +158,25 @@ void EditorWindow::BuildMenus() {
   });
 
   QMenu* search = menu("&Search", "SearchMenu");
-  AddItem(search, "&Find...", "SearchFindItem", QKeySequence::Find, [this] { ShowFindBar(); });
-  AddItem(search, "&Go to Line Number...", "SearchGoToItem", QKeySequence("Alt+G"),
-          [this] { GoToLine(); });
+  AddItem(search, "&Find...", "SearchFindItem", QKeySequence::Find, [this] { ShowFindBar(false); });
+  QAction* goTo = AddItem(search, "&Go to Line Number...", "SearchGoToItem", QKeySequence("Alt+G"),
+                          [this] { GoToLine(); });
+  // Lazarus' key for it as well; the item's own key stays the original IDE's.
+  goTo->setShortcuts({QKeySequence("Alt+G"), QKeySequence("Ctrl+G")});
   AddItem(search, "&Browse Symbol...", "SearchBrowseItem", QKeySequence(),
           [this] { BrowseSymbol(); });
 
-  // The Search menu holds the original IDE's three items; finding again is a key of the window.
+  // The Search menu holds the original IDE's three items; finding again and replacing, from the
+  // find bar, are keys of the window.
   auto* again = new QAction(this);
   again->setShortcut(QKeySequence::FindNext);
-  connect(again, &QAction::triggered, this, [this] { FindText(findText_->text(), true); });
+  connect(again, &QAction::triggered, this, [this] { FindText(findBar_->Text(), true); });
   addAction(again);
+  auto* replace = new QAction(this);
+  replace->setObjectName("ReplaceAction");
+  replace->setShortcut(QKeySequence("Ctrl+R"));
+  connect(replace, &QAction::triggered, this, [this] { ShowFindBar(true); });
+  addAction(replace);
 
   QMenu* tools = menu("&Tools", "ToolsMenu");
   AddItem(tools, "&Environment...", "ToolsEnvironmentItem", QKeySequence(),
@@ -232,10 +221,15 @@ void EditorWindow::DropAddinHandlers() {
 }
 
 void EditorWindow::ReleaseMenuKeys() {
-  const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
-  jumps_->GiveWayToAddins(actions);
-  for (SourceEditor* editor : Editors()) {
-    for (const QAction* action : actions) editor->ReleaseKey(action->shortcut());
+  jumps_->GiveWayToAddins(menuBar()->findChildren<QAction*>());
+  for (SourceEditor* editor : Editors()) ReleaseKeysOf(editor);
+}
+
+void EditorWindow::ReleaseKeysOf(SourceEditor* editor) const {
+  QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+  actions += this->actions();
+  for (const QAction* action : actions) {
+    for (const QKeySequence& key : action->shortcuts()) editor->ReleaseKey(key);
   }
 }
 
@@ -277,8 +271,9 @@ void EditorWindow::AddTab(SourceEditor* editor) {
   editor->SetReportedSize(reportedViewSize_);
   connect(editor, &QsciScintilla::modificationChanged, this, [this, editor] { UpdateTab(editor); });
   connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusLabels(); });
-  for (const QAction* action : menuBar()->findChildren<QAction*>())
-    editor->ReleaseKey(action->shortcut());
+  ReleaseKeysOf(editor);
+  EnableCodeFolding(editor);
+  findBar_->CloseOnEscapeIn(editor);
   jumps_->Attach(editor);
   UpdateTab(editor);
   ShowEditor(editor);
@@ -510,10 +505,25 @@ void EditorWindow::CheckFilesOnDisk() {
 bool EditorWindow::FindText(const QString& text, bool forward) {
   SourceEditor* editor = CurrentEditor();
   if (!editor || text.isEmpty()) return false;
-  const bool found = editor->findFirst(text, false, matchCase_->isChecked(),
-                                       wholeWords_->isChecked(), true, forward);
+  const bool found = FindInEditor(*editor, text, findBar_->Options(), forward);
   ShowStatus(found ? QString() : QString("\"%1\" not found").arg(text));
   return found;
+}
+
+int EditorWindow::Replace(bool all) {
+  SourceEditor* editor = CurrentEditor();
+  const QString text = findBar_->Text();
+  if (!editor || text.isEmpty()) return 0;
+  if (all) {
+    const int count =
+        ReplaceAllInEditor(*editor, text, findBar_->Replacement(), findBar_->Options());
+    ShowStatus(QString("%1 replaced").arg(count));
+    return count;
+  }
+  const bool replaced =
+      ReplaceInEditor(*editor, text, findBar_->Replacement(), findBar_->Options());
+  if (!replaced && !editor->hasSelectedText()) ShowStatus(QString("\"%1\" not found").arg(text));
+  return replaced ? 1 : 0;
 }
 
 void EditorWindow::GoToLine() {
@@ -574,12 +584,10 @@ void EditorWindow::changeEvent(QEvent* event) {
     QTimer::singleShot(0, this, [this] { CheckFilesOnDisk(); });
 }
 
-void EditorWindow::ShowFindBar() {
-  findBar_->show();
-  if (SourceEditor* editor = CurrentEditor(); editor && editor->hasSelectedText())
-    findText_->setText(editor->selectedText());
-  findText_->setFocus();
-  findText_->selectAll();
+void EditorWindow::ShowFindBar(bool replacing) {
+  SourceEditor* editor = CurrentEditor();
+  findBar_->Open(replacing,
+                 editor && editor->hasSelectedText() ? editor->selectedText() : QString());
 }
 
 namespace {
@@ -614,11 +622,10 @@ void EditorWindow::UpdateTab(SourceEditor* editor) {
 }
 
 void EditorWindow::UpdateTitle() {
-  QString title = "veltrane-host";
-  if (!projectName_.empty()) title += " - " + Q(ExtractFileName(projectName_));
-  if (SourceEditor* editor = CurrentEditor())
-    title += " - " + editor->DisplayName() + Marks(*editor);
-  setWindowTitle(title);
+  SourceEditor* editor = CurrentEditor();
+  setWindowTitle(WindowTitle(projectName_.empty() ? QString() : Q(ExtractFileName(projectName_)),
+                             editor ? editor->DisplayName() : QString(),
+                             editor ? Marks(*editor) : QString()));
 }
 
 void EditorWindow::UpdateStatusLabels() {

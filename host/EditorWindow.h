@@ -15,15 +15,14 @@
 #include "platform/ToolsAPI.h"
 
 class QAction;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QTabWidget;
 
 namespace veltrane::hosteditor {
 
 class EditorJumps;
+class FindBar;
 class HostPrompts;
 class SourceEditor;
 
@@ -102,6 +101,8 @@ class EditorWindow final : public QMainWindow {
   void DropAddinHandlers();
 
   bool FindText(const QString& text, bool forward);
+  // The find bar's replace, of its occurrence at the selection or of all; how many it replaced.
+  int Replace(bool all);
   void GoToLine();
   void BrowseSymbol();
   void ShowEnvironment();
@@ -117,7 +118,9 @@ class EditorWindow final : public QMainWindow {
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const QString& caption, const char* name,
                    const QKeySequence& shortCut, std::function<void()> run);
-  void ShowFindBar();
+  void ShowFindBar(bool replacing);
+  // Leaves the keys of the menu and the window's own to them.
+  void ReleaseKeysOf(SourceEditor* editor) const;
   // The safe write that Save and Save As share: the text in the file's encoding (or UTF-8, when
   // the user agrees) to path. False with "PATH: why", or with nothing when the user declined.
   bool WriteTo(SourceEditor* editor, const std::string& path, std::string* err);
@@ -139,10 +142,7 @@ class EditorWindow final : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   // Gone when someone gives the window a menu bar of its own.
   QPointer<QMenu> helpMenu_;
-  QWidget* findBar_ = nullptr;
-  QLineEdit* findText_ = nullptr;
-  QCheckBox* matchCase_ = nullptr;
-  QCheckBox* wholeWords_ = nullptr;
+  FindBar* findBar_ = nullptr;
   QLabel* fileStateLabel_ = nullptr;
   QLabel* cursorLabel_ = nullptr;
   QLabel* encodingLabel_ = nullptr;

@@ -53,14 +53,13 @@ symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
   if (searchPath)
     for (std::string_view entry : SearchListEntries(*searchPath)) addDir(entry);
   if (rootDir && !rootDir->empty()) {
-    // The original IDE keeps its library's sources in one of these below its root; a root
-    // without either is a source tree itself, as the FPC sources' root is.
+    // The original IDE keeps its library's sources in one of these below its root (the host
+    // leads both to the Free Pascal sources); the root itself may be where the host is
+    // installed, no tree to walk.
     for (const char* sources : {"Source", "Sources"}) {
       const std::string tree = DirectoryPath(JoinPath(*rootDir, sources));
       if (IsDirectory(tree)) AddOnce(roots.trees, tree);
     }
-    if (roots.trees.empty() && IsDirectory(DirectoryPath(*rootDir)))
-      roots.trees.push_back(DirectoryPath(*rootDir));
   }
   return roots;
 }

@@ -24,8 +24,8 @@ namespace veltrane::hosteditor {
 
 // What the host indexes: the directories of the project and of the open files (without their
 // subdirectories), each directory of the library search path (";"-separated, relative ones
-// from the current directory), and the source trees below the host's root directory ("Source",
-// "Sources", else the root itself). Directories that are not there are left out.
+// from the current directory), and the source trees below the host's root directory ("Source"
+// and "Sources", once where both lead to one). Directories that are not there are left out.
 symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
                                    const std::vector<std::string>& openFiles,
                                    const std::optional<std::string>& searchPath,

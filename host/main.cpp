@@ -1,6 +1,7 @@
 // veltrane-host: the Object Pascal editor that stands in for the IDE and loads the add-in.
 #include <QApplication>
 #include <QMenuBar>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +10,13 @@
 #include "host/CommandLine.h"
 #include "host/DemoShot.h"
 #include "host/DiskFile.h"
+#include "host/EditorSession.h"
 #include "host/EditorWindow.h"
 #include "host/HostInterfaces.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
 #include "host/HostSession.h"
+#include "host/MachineSources.h"
 #include "host/script/ScriptEditorWorld.h"
 #include "script/RunScenario.h"
 
@@ -73,11 +76,19 @@ int main(int argc, char** argv) {
   const std::string programDir = QApplication::applicationDirPath().toStdString();
   // Installed as PREFIX/bin/veltrane-host, the host's root directory is PREFIX.
   const std::string rootDir = std::filesystem::path(programDir).parent_path().string();
+  const MachineSources sources = FindMachineSources();
+  Status used;
   if (!line.registryDir.empty()) {
-    if (const Status used = UseRegistryDirectory(line.registryDir, rootDir); !used)
-      std::fprintf(stderr, "veltrane-host: registry: %s\n", used.error().message.c_str());
+    used = UseRegistryDirectory(line.registryDir, rootDir, sources);
+  } else if (std::error_code ec;
+             !std::filesystem::exists(RegistryStore(veltrane::HKEY_LOCAL_MACHINE).path, ec)) {
+    // No installer wrote the machine's store: the host keeps one of its own.
+    const std::string data = HostDataDirectory();
+    used = UseMachineStore(data + "/machine.reg", data + "/root", rootDir, sources);
   }
-  if (const Status seeded = SeedHostKeys(); !seeded)
+  if (!used) std::fprintf(stderr, "veltrane-host: registry: %s\n", used.error().message.c_str());
+  if (const Status seeded = SeedHostKeys(sources.lazarus ? LclSearchPath(*sources.lazarus) : "");
+      !seeded)
     std::fprintf(stderr, "veltrane-host: registry: %s\n", seeded.error().message.c_str());
 
   // Names count from where the host was started, before a project changes directory.
@@ -101,8 +112,28 @@ int main(int argc, char** argv) {
   }
 
   EditorWindow& window = session.Window();
+  // The last session's window and, when the command line names nothing to open, its files.
+  const std::string sessionFile = unattended ? std::string() : SessionFileName();
+  SessionState last;
+  if (!sessionFile.empty()) {
+    if (Result<SessionState> loaded = LoadSession(sessionFile); loaded)
+      last = std::move(*loaded);
+    else
+      std::fprintf(stderr, "veltrane-host: session: %s\n", loaded.error().message.c_str());
+  }
   if (!demoShot.empty()) window.resize(1000, 640);
+  PlaceWindow(window, last.geometry, last.maximized);
   window.show();
+  // Again once the desktop has framed it: its frame must fit as well.
+  QTimer::singleShot(0, &window, [&window] { FitWindowToScreen(window); });
+  if (!sessionFile.empty() && project.empty() && files.empty()) {
+    const std::vector<std::string> missed = RestoreSession(window, last);
+    if (!missed.empty())
+      window.ShowStatus(
+          QString("Not opened again: %1").arg(QString::fromStdString(missed.front())));
+    for (const std::string& message : missed)
+      std::fprintf(stderr, "veltrane-host: session: %s\n", message.c_str());
+  }
   if (!project.empty()) {
     if (const Status opened = window.OpenProject(project); !opened)
       prompts.ShowError(&window, QString::fromStdString(opened.error().message));
@@ -121,6 +152,8 @@ int main(int argc, char** argv) {
     return saved ? 0 : 1;
   }
   const int status = QApplication::exec();
+  if (const Status saved = SaveSession(sessionFile, CaptureSession(window)); !saved)
+    std::fprintf(stderr, "veltrane-host: session: %s\n", saved.error().message.c_str());
   session.UnloadPackage();
   return status;
 }

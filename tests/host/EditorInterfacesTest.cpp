@@ -162,6 +162,7 @@ TEST_F(EditorInterfacesTest, viewPositionsAndSizeAreThoseOfTheWidget) {
   EXPECT_EQ(size.cy, rows);
   const double charWidth =
       QFontMetricsF(editor->lexer()->font(0)).horizontalAdvance(QString(100, 'M')) / 100;
+  // The line numbers', the bookmarks' and the fold margins.
   int marginsWidth = 0;
   for (int margin = 0; margin < editor->margins(); ++margin)
     marginsWidth += editor->marginWidth(margin);

@@ -30,9 +30,13 @@ TEST(HostIndexTest, rootsAreTheProjectsAndOpenFilesDirectoriesTheSearchPathAndTh
   EXPECT_EQ(roots.trees, (std::vector<std::string>{d + "/ide/Source"}));
   EXPECT_TRUE(roots.files.empty());
 
-  // A root without a Source directory is a tree of sources itself; none at all, no tree.
-  EXPECT_EQ(HostIndexRoots("", {}, std::nullopt, d + "/fpc").trees,
+  // Source and Sources leading to one tree give it once; a root without either, no tree.
+  fs::create_directories(dir / "fpc-root");
+  fs::create_directory_symlink(dir / "fpc", dir / "fpc-root/Source");
+  fs::create_directory_symlink(dir / "fpc", dir / "fpc-root/Sources");
+  EXPECT_EQ(HostIndexRoots("", {}, std::nullopt, d + "/fpc-root").trees,
             (std::vector<std::string>{d + "/fpc"}));
+  EXPECT_TRUE(HostIndexRoots("", {}, std::nullopt, d + "/fpc").trees.empty());
   EXPECT_TRUE(HostIndexRoots("", {}, std::nullopt, d + "/nowhere").trees.empty());
   EXPECT_TRUE(HostIndexRoots("", {}, std::nullopt, std::nullopt).trees.empty());
 }
