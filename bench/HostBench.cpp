@@ -3,6 +3,7 @@
 // editor has repainted at the routine's line.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "host/EditorJumps.h"
 #include "host/EditorWindow.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
@@ -132,6 +134,28 @@ void WaitFor(const qint64& elapsedNs) {
   while (elapsedNs <= 0 && deadline.elapsed() < 10000) QApplication::processEvents();
 }
 
+// Calls back before each paint of an editor's viewport, whichever editor it is.
+class EditorPaints final : public QObject {
+ public:
+  explicit EditorPaints(std::function<void(SourceEditor&)> painting)
+      : painting_(std::move(painting)) {
+    App().installEventFilter(this);
+  }
+  ~EditorPaints() override { App().removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      if (auto* editor = qobject_cast<SourceEditor*>(watched->parent());
+          editor && watched == editor->viewport())
+        painting_(*editor);
+    return false;
+  }
+
+ private:
+  std::function<void(SourceEditor&)> painting_;
+};
+
 // edited: a blank is added or taken away at the end of the unit before every press, so that
 // the add-in parses it again each time, as after typing.
 void HotKeyToPaint(benchmark::State& state, bool edited) {
@@ -216,5 +240,93 @@ void BM_HostWarpToPaint(benchmark::State& state) {
   state.counters["line"] = target;
 }
 BENCHMARK(BM_HostWarpToPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Alt+Up on TStringList in fcl-base's inifiles.pp, the index holding the whole FPC source tree
+// (the host's root directory's Source), until the editor has painted the class's declaration in
+// classesh.inc. open: the declaration's file stays open between presses; otherwise it is closed
+// before each, so that its reading and layout are timed too.
+void FindDeclarationToPaint(benchmark::State& state, bool open) {
+  const char kIniFiles[] = "/usr/share/fpcsrc/3.2.2/packages/fcl-base/src/inifiles.pp";
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("veltrane-host-bench-root-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(root);
+  std::error_code ignored;
+  fs::create_directory_symlink("/usr/share/fpcsrc/3.2.2", root / "Source", ignored);
+  [[maybe_unused]] QApplication& app = App();
+  veltrane::hosteditor::ConsolePrompts prompts;
+  std::unique_ptr<EditorWindow> window;
+  bool ok = UseRegistryDirectory((root / "registry").string(), root.string()) && SeedHostKeys();
+  if (ok) {
+    window = std::make_unique<EditorWindow>(prompts);
+    window->resize(1000, 700);
+    window->show();
+    ok = QTest::qWaitForWindowExposed(window.get());
+  }
+  SourceEditor* unit = ok ? window->OpenFile(kIniFiles).value_or(nullptr) : nullptr;
+  if (!unit) {
+    state.SkipWithError("the host did not start with inifiles.pp");
+  } else {
+    EditorJumps& jumps = window->Jumps();
+    QElapsedTimer building;
+    building.start();
+    jumps.UpdateIndexRoots();
+    jumps.Index().WaitUntilBuilt();
+    state.counters["build_s"] = static_cast<double>(building.elapsed()) / 1000;
+    // As a moment after opening the file: the units it uses are read by then.
+    jumps.Index().WaitUntilPrefetched();
+    const int line = 994;  // slLines := TStringList.Create;
+    const int column = static_cast<int>(unit->text(line - 1).indexOf("TStringList")) + 2;
+    std::string target;
+    int targetLine = 0;
+    for (auto _ : state) {
+      if (!open)
+        if (SourceEditor* declaration = window->EditorOf(target)) window->Discard(declaration);
+      window->ShowEditor(unit);
+      QApplication::setActiveWindow(window.get());
+      unit->SetCursor({static_cast<std::int16_t>(column), line});
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+      QElapsedTimer clock;
+      qint64 elapsedNs = -1;
+      EditorPaints paints([&](SourceEditor& editor) {
+        if (elapsedNs >= 0 || &editor == unit) return;
+        elapsedNs = 0;
+        QTimer::singleShot(0, [&] { elapsedNs = clock.nsecsElapsed(); });
+      });
+      clock.start();
+      QTest::keyClick(unit, Qt::Key_Up, Qt::AltModifier);
+      WaitFor(elapsedNs);
+      if (elapsedNs <= 0 || !jumps.Here() || jumps.Here()->file == kIniFiles) {
+        state.SkipWithError("Alt+Up did not reach the declaration");
+        break;
+      }
+      target = jumps.Here()->file;
+      targetLine = jumps.Here()->line;
+      // The first press builds what the resolver keeps of the units it meets; the others find it.
+      if (!state.counters.count("first_ms"))
+        state.counters["first_ms"] = static_cast<double>(elapsedNs) / 1e6;
+      state.SetIterationTime(static_cast<double>(elapsedNs) / 1e9);
+    }
+    state.SetLabel(fs::path(target).filename().string() + ":" + std::to_string(targetLine));
+    state.counters["indexed"] = static_cast<double>(jumps.Index().Progress().total);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  }
+  window.reset();
+  veltrane::ResetRegistryStores();
+  fs::remove_all(root, ignored);
+}
+
+void BM_HostFindDeclarationToPaint(benchmark::State& state) {
+  FindDeclarationToPaint(state, false);
+}
+BENCHMARK(BM_HostFindDeclarationToPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HostFindDeclarationToPaint_open(benchmark::State& state) {
+  FindDeclarationToPaint(state, true);
+}
+BENCHMARK(BM_HostFindDeclarationToPaint_open)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

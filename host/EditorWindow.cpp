@@ -22,6 +22,7 @@
 
 #include "host/CodeFolding.h"
 #include "host/DiskFile.h"
+#include "host/EditorJumps.h"
 #include "host/FindBar.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
@@ -94,6 +95,7 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
 
   BuildMenus();
   AddTabSwitchKeys(this, tabs_);
+  jumps_ = new EditorJumps(*this);
   UpdateTitle();
   addinHandlers_ = new QObject(this);
   resize(960, 680);
@@ -219,6 +221,7 @@ void EditorWindow::DropAddinHandlers() {
 }
 
 void EditorWindow::ReleaseMenuKeys() {
+  jumps_->GiveWayToAddins(menuBar()->findChildren<QAction*>());
   for (SourceEditor* editor : Editors()) ReleaseKeysOf(editor);
 }
 
@@ -271,6 +274,7 @@ void EditorWindow::AddTab(SourceEditor* editor) {
   ReleaseKeysOf(editor);
   EnableCodeFolding(editor);
   findBar_->CloseOnEscapeIn(editor);
+  jumps_->Attach(editor);
   UpdateTab(editor);
   ShowEditor(editor);
 }
@@ -456,6 +460,7 @@ bool EditorWindow::Close(SourceEditor* editor) {
 void EditorWindow::Discard(SourceEditor* editor) {
   if (!editor || editor->IsClosed()) return;
   editor->MarkClosed();
+  jumps_->Detach(editor);
   tabs_->removeTab(tabs_->indexOf(editor));
   editor->hide();
   // Later, as the close may come from a key the editor itself is still handling.

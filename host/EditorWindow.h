@@ -21,6 +21,7 @@ class QTabWidget;
 
 namespace veltrane::hosteditor {
 
+class EditorJumps;
 class FindBar;
 class HostPrompts;
 class SourceEditor;
@@ -38,6 +39,8 @@ class EditorWindow final : public QMainWindow {
   ~EditorWindow() override;
 
   HostPrompts& Prompts() { return prompts_; }
+  // The jump history, the bookmarks and the index that finds declarations.
+  EditorJumps& Jumps() { return *jumps_; }
 
   // Opens the file in a tab of its own, or brings its tab to front: it becomes the current
   // file. Fails as ReadFileInto does when it cannot be read.
@@ -152,6 +155,7 @@ class EditorWindow final : public QMainWindow {
   bool noCurrent_ = false;
   bool watchesDisk_ = true;
   std::optional<TEditSize> reportedViewSize_;
+  EditorJumps* jumps_ = nullptr;
 };
 
 }  // namespace veltrane::hosteditor

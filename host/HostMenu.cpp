@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/EditorJumps.h"
 #include "host/EditorWindow.h"
 #include "host/HostInterfaces.h"
 #include "host/HostPrompts.h"
@@ -94,8 +95,12 @@ class MenuItem final : public TIMenuItemIntf {
             // A copy, so that a handler destroying its own item does not destroy the running one.
             const TIMenuClickEvent handler = OnClick;
             const std::unique_ptr<TIMenuItemIntf> sender = NewMenuItem(window, item);
+            // Where an add-in moves the cursor to, as the navigator's warp does, is a jump.
+            const std::optional<JumpPlace> from =
+                window ? window->Jumps().Here() : std::optional<JumpPlace>();
             try {
               handler(sender.get());
+              if (window) window->Jumps().MovedFrom(from);
             } catch (const std::exception& e) {
               if (window)
                 window->Prompts().ShowError(window, QString("An add-in failed: %1").arg(e.what()));

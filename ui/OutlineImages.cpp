@@ -28,7 +28,8 @@ const QColor kFolder(240, 200, 80);
 
 QFont GlyphFont(qreal pixels, bool bold = true) {
   QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("sans")});
+  // Names on the heap, not literals: Qt's font cache keeps them past the package's unloading.
+  font.setFamilies({QString("DejaVu Sans"), QString("sans")});
   font.setPixelSize(static_cast<int>(pixels));
   font.setBold(bold);
   font.setHintingPreference(QFont::PreferNoHinting);

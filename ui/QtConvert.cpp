@@ -16,9 +16,10 @@ QFont ToQFont(const TFont& font) {
   QFont qfont;
   // The platform's dialog face is a narrow one; a condensed face keeps texts within the widths
   // its windows were laid out for.
+  // Names on the heap, not literals: Qt's font cache keeps them past the package's unloading.
   QStringList families{ToQString(font.Name)};
-  if (font.Name == "MS Sans Serif") families << QStringLiteral("DejaVu Sans Condensed");
-  families << QStringLiteral("DejaVu Sans") << QStringLiteral("sans");
+  if (font.Name == "MS Sans Serif") families << QString("DejaVu Sans Condensed");
+  families << QString("DejaVu Sans") << QString("sans");
   qfont.setFamilies(families);
   // A positive height counts the internal leading too; the character takes about 4/5 of it.
   const int pixels = font.Height < 0 ? -font.Height : font.Height * 4 / 5;

@@ -162,9 +162,11 @@ TEST_F(EditorInterfacesTest, viewPositionsAndSizeAreThoseOfTheWidget) {
   EXPECT_EQ(size.cy, rows);
   const double charWidth =
       QFontMetricsF(editor->lexer()->font(0)).horizontalAdvance(QString(100, 'M')) / 100;
-  // The line numbers' margin and the fold margin.
-  const int textWidth =
-      editor->viewport()->width() - editor->marginWidth(0) - editor->marginWidth(2);
+  // The line numbers', the bookmarks' and the fold margins.
+  int marginsWidth = 0;
+  for (int margin = 0; margin < editor->margins(); ++margin)
+    marginsWidth += editor->marginWidth(margin);
+  const int textWidth = editor->viewport()->width() - marginsWidth;
   EXPECT_NEAR(size.cx, textWidth / charWidth, 1);
   window->resize(window->width() + 200, window->height() + 200);
   Settle();

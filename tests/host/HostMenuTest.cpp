@@ -19,7 +19,7 @@ class HostMenuTest : public HostFixture {
   std::string SearchMenu() const {
     const std::string all = MenuText(*window->menuBar());
     const std::size_t from = all.find("&Search\t");
-    const std::size_t to = all.find("&Tools\t");
+    const std::size_t to = all.find("\n&", from) + 1;  // the next menu
     return all.substr(from, to - from);
   }
 

@@ -31,9 +31,9 @@ class PackageTest : public ::testing::Test {
   static std::string Menus(EditorWindow& window) {
     const std::string all = MenuText(*window.menuBar());
     const std::size_t search = all.find("&Search\t");
-    const std::size_t tools = all.find("&Tools\t");
+    const std::size_t next = all.find("\n&", search) + 1;  // the menu after Search
     const std::size_t help = all.find("&Help\t");
-    return all.substr(search, tools - search) + all.substr(help);
+    return all.substr(search, next - search) + all.substr(help);
   }
 
   support::TempDir dir;

@@ -1,13 +1,15 @@
 // Pictures of the editor for people to look at: the sample project open with the navigator over
 // it (build/screenshots/host.png), the status bar telling that a file cannot be opened
 // (host-cannot-open.png), and the marks of files the disk refuses or lost (host-read-only.png,
-// host-deleted.png).
+// host-deleted.png), and a declaration found with bookmarks beside it and the jump history's
+// state in the status bar (host-jumps.png).
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QImage>
 
 #include "host/DemoShot.h"
+#include "host/EditorJumps.h"
 #include "host/HostSession.h"
 #include "platform/Registry.h"
 #include "tests/host/HostFixture.h"
@@ -95,6 +97,50 @@ TEST_F(StatusScreenshotTest, aReadOnlyAndADeletedFileAreMarked) {
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
   }
   EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
+}
+
+TEST(JumpsScreenshotTest, aDeclarationFoundWithBookmarksBesideIt) {
+  namespace fs = std::filesystem;
+  support::TempDir dir;
+  const fs::path savedCwd = fs::current_path();
+  fs::copy(VELTRANE_EXAMPLES, dir.path() / "examples", fs::copy_options::recursive);
+  // The project's own units only: no library tree to wait for.
+  SetRegistryStore(HKEY_CURRENT_USER, dir / "user.reg");
+  SetRegistryStore(HKEY_LOCAL_MACHINE, dir / "machine.reg", false);
+  ScriptedPrompts prompts;
+  {
+    EditorWindow window(prompts);
+    window.resize(1000, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.OpenProject(dir / "examples/Demo.dpr"));
+    const Result<SourceEditor*> form = window.OpenFile("MainForm.pas");
+    ASSERT_TRUE(form);
+    QApplication::setActiveWindow(&window);
+    const int line = 28;  // FShapes: TShapeList;
+    (*form)->SetCursor(
+        {static_cast<std::int16_t>((*form)->text(line - 1).indexOf("TShapeList") + 2), line});
+    QTest::keyClick(*form, Qt::Key_Up, Qt::AltModifier);
+    SourceEditor* shapes = window.CurrentEditor();
+    ASSERT_TRUE(shapes && shapes != *form);
+    EXPECT_EQ(shapes->DisplayName(), "Shapes.pas");
+    const int found = shapes->Cursor().Line;
+    QTest::keyClick(shapes, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    shapes->SetCursor({1, found + 6});
+    QTest::keyClick(shapes, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(shapes, Qt::Key_1, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Bookmarks::LineOf(*shapes, 1), found);
+    EXPECT_EQ(window.Jumps().History().BackCount(), 2u);
+
+    const QImage shot = window.grab().toImage();
+    ASSERT_TRUE(QDir().mkpath(VELTRANE_SCREENSHOTS));
+    const QString file = QString(VELTRANE_SCREENSHOTS) + "/host-jumps.png";
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+  }
+  EXPECT_TRUE(prompts.lines.empty()) << prompts.lines.front();
+  ResetRegistryStores();
+  fs::current_path(savedCwd);
 }
 
 }  // namespace
