@@ -14,17 +14,13 @@
 #include "host/HostRegistry.h"
 #include "host/IndexQueries.h"
 #include "host/SourceEditor.h"
+#include "symbols/Lexer.h"
 
 namespace veltrane::hosteditor {
 
 namespace {
 
 constexpr int kCompletionList = 1;
-
-bool IsIdentifierByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || u >= 0x80;
-}
 
 long CurrentOffset(const SourceEditor& editor) {
   return editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
@@ -35,7 +31,7 @@ void PutCompletion(SourceEditor& editor, const QString& name) {
   const std::string bytes = editor.Bytes();
   const long end = CurrentOffset(editor);
   long start = end;
-  while (start > 0 && IsIdentifierByte(bytes[static_cast<std::size_t>(start - 1)])) --start;
+  while (start > 0 && symbols::IsNameChar(bytes[static_cast<std::size_t>(start - 1)])) --start;
   const std::string text = name.toStdString();
   editor.ReplaceBytes(start, end, text);
   editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
