@@ -115,10 +115,6 @@ void EditorJumps::GiveWayToAddins(const QList<QAction*>& actions) {
 }
 
 void EditorJumps::Attach(SourceEditor* editor) {
-  // Every key of the menu wins over the editor's own bindings, the second ones too.
-  for (const QPointer<QAction>& action : actions_)
-    if (action)
-      for (const QKeySequence& key : action->shortcuts()) editor->ReleaseKey(key);
   bookmarks_.Attach(*editor);
   openedAs_[editor] = editor->DiskStamp();
   editor->viewport()->installEventFilter(this);
