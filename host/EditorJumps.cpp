@@ -178,17 +178,23 @@ void EditorJumps::MovedFrom(const std::optional<JumpPlace>& from) {
   UpdateState();
 }
 
-bool EditorJumps::GoTo(const JumpPlace& place) {
-  SourceEditor* editor = window_.EditorOf(place.file);
+SourceEditor* EditorJumps::ShowFile(const std::string& file) {
+  SourceEditor* editor = window_.EditorOf(file);
   if (!editor) {
-    const Result<SourceEditor*> opened = window_.OpenFile(place.file);
+    const Result<SourceEditor*> opened = window_.OpenFile(file);
     if (!opened) {
       Tell(QString::fromStdString(opened.error().message));
-      return false;
+      return nullptr;
     }
     editor = *opened;
   }
   window_.ShowEditor(editor);
+  return editor;
+}
+
+bool EditorJumps::GoTo(const JumpPlace& place) {
+  SourceEditor* editor = ShowFile(place.file);
+  if (!editor) return false;
   ShowLine(*editor, place.line);
   editor->SetCursor({static_cast<std::int16_t>(place.column), place.line});
   return true;
@@ -277,16 +283,8 @@ bool EditorJumps::JumpDeclarationBody() {
 }
 
 bool EditorJumps::ShowOffset(const std::string& file, long offset) {
-  SourceEditor* editor = window_.EditorOf(file);
-  if (!editor) {
-    const Result<SourceEditor*> opened = window_.OpenFile(file);
-    if (!opened) {
-      Tell(QString::fromStdString(opened.error().message));
-      return false;
-    }
-    editor = *opened;
-  }
-  window_.ShowEditor(editor);
+  SourceEditor* editor = ShowFile(file);
+  if (!editor) return false;
   const auto at = static_cast<unsigned long>(std::clamp(offset, 0L, editor->Length()));
   ShowLine(
       *editor,
