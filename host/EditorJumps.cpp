@@ -13,6 +13,7 @@
 #include "host/HostInterfaces.h"
 #include "host/HostRegistry.h"
 #include "host/IndexQueries.h"
+#include "host/MenuItems.h"
 #include "host/SourceEditor.h"
 #include "symbols/Lexer.h"
 
@@ -55,11 +56,7 @@ EditorJumps::~EditorJumps() = default;
 
 QAction* EditorJumps::AddAction(QMenu* menu, const QString& caption, const char* name,
                                 const QKeySequence& key, std::function<void()> run) {
-  auto* action = new QAction(caption, menu);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
-  menu->addAction(action);
+  QAction* action = AddMenuItem(menu, this, caption, name, key, std::move(run));
   actions_.emplace_back(action);
   return action;
 }
