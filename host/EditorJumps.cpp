@@ -170,7 +170,7 @@ std::optional<JumpPlace> EditorJumps::Here() const {
 
 void EditorJumps::MovedFrom(const std::optional<JumpPlace>& from) {
   const std::optional<JumpPlace> here = Here();
-  if (!from || !here || (from->file == here->file && from->line == here->line)) return;
+  if (!from || !here || SamePlace(*from, *here)) return;
   history_.Jumped(*from);
   UpdateState();
 }
