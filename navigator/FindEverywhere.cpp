@@ -189,10 +189,7 @@ void TVeltraneForm::ActivateEverywhereRow() {
     if (!ShowSourceFile(file)) Close();
     return;
   }
-  if (!FileExists(file)) {
-    OwnWindow([] { Toolkit().ShowMessage("File not Found !"); });
-    return;
-  }
+  if (!FileFound(file)) return;
   WarpTo(file, 1, line + 1);
   Close();
 }
