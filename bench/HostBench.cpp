@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/OffscreenApp.h"
 #include "host/EditorJumps.h"
 #include "host/EditorWindow.h"
 #include "host/HostPrompts.h"
@@ -29,14 +30,7 @@ namespace fs = std::filesystem;
 const char kSharepoint[] = "/usr/share/fpcsrc/3.2.2/packages/odata/src/sharepoint.pp";
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "veltrane_host_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return veltrane::bench::OffscreenApp("veltrane_host_bench");
 }
 
 // The editor with the package loaded and sharepoint.pp open and focused; the registry in a

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "bench/OffscreenApp.h"
 #include "host/CodeFolding.h"
 #include "host/SourceEditor.h"
 
@@ -14,14 +15,7 @@ namespace {
 using namespace veltrane::hosteditor;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "veltrane_host_folding_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return veltrane::bench::OffscreenApp("veltrane_host_folding_bench");
 }
 
 void RefreshAfterAnEdit(benchmark::State& state, const char* path) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWorld.h"
+#include "bench/OffscreenApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,14 +25,7 @@ namespace {
 using namespace veltrane;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "veltrane_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return veltrane::bench::OffscreenApp("veltrane_bench");
 }
 
 int CountNodes(const OutlineNode* node) {

@@ -13,18 +13,15 @@
 #include "host/HostInterfaces.h"
 #include "host/HostRegistry.h"
 #include "host/IndexQueries.h"
+#include "host/MenuItems.h"
 #include "host/SourceEditor.h"
+#include "symbols/Lexer.h"
 
 namespace veltrane::hosteditor {
 
 namespace {
 
 constexpr int kCompletionList = 1;
-
-bool IsIdentifierByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || u >= 0x80;
-}
 
 long CurrentOffset(const SourceEditor& editor) {
   return editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
@@ -35,7 +32,7 @@ void PutCompletion(SourceEditor& editor, const QString& name) {
   const std::string bytes = editor.Bytes();
   const long end = CurrentOffset(editor);
   long start = end;
-  while (start > 0 && IsIdentifierByte(bytes[static_cast<std::size_t>(start - 1)])) --start;
+  while (start > 0 && symbols::IsNameChar(bytes[static_cast<std::size_t>(start - 1)])) --start;
   const std::string text = name.toStdString();
   editor.ReplaceBytes(start, end, text);
   editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
@@ -59,11 +56,7 @@ EditorJumps::~EditorJumps() = default;
 
 QAction* EditorJumps::AddAction(QMenu* menu, const QString& caption, const char* name,
                                 const QKeySequence& key, std::function<void()> run) {
-  auto* action = new QAction(caption, menu);
-  action->setObjectName(name);
-  action->setShortcut(key);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
-  menu->addAction(action);
+  QAction* action = AddMenuItem(menu, this, caption, name, key, std::move(run));
   actions_.emplace_back(action);
   return action;
 }
@@ -119,10 +112,6 @@ void EditorJumps::GiveWayToAddins(const QList<QAction*>& actions) {
 }
 
 void EditorJumps::Attach(SourceEditor* editor) {
-  // Every key of the menu wins over the editor's own bindings, the second ones too.
-  for (const QPointer<QAction>& action : actions_)
-    if (action)
-      for (const QKeySequence& key : action->shortcuts()) editor->ReleaseKey(key);
   bookmarks_.Attach(*editor);
   openedAs_[editor] = editor->DiskStamp();
   editor->viewport()->installEventFilter(this);
@@ -181,22 +170,28 @@ std::optional<JumpPlace> EditorJumps::Here() const {
 
 void EditorJumps::MovedFrom(const std::optional<JumpPlace>& from) {
   const std::optional<JumpPlace> here = Here();
-  if (!from || !here || (from->file == here->file && from->line == here->line)) return;
+  if (!from || !here || SamePlace(*from, *here)) return;
   history_.Jumped(*from);
   UpdateState();
 }
 
-bool EditorJumps::GoTo(const JumpPlace& place) {
-  SourceEditor* editor = window_.EditorOf(place.file);
+SourceEditor* EditorJumps::ShowFile(const std::string& file) {
+  SourceEditor* editor = window_.EditorOf(file);
   if (!editor) {
-    const Result<SourceEditor*> opened = window_.OpenFile(place.file);
+    const Result<SourceEditor*> opened = window_.OpenFile(file);
     if (!opened) {
       Tell(QString::fromStdString(opened.error().message));
-      return false;
+      return nullptr;
     }
     editor = *opened;
   }
   window_.ShowEditor(editor);
+  return editor;
+}
+
+bool EditorJumps::GoTo(const JumpPlace& place) {
+  SourceEditor* editor = ShowFile(place.file);
+  if (!editor) return false;
   ShowLine(*editor, place.line);
   editor->SetCursor({static_cast<std::int16_t>(place.column), place.line});
   return true;
@@ -285,16 +280,8 @@ bool EditorJumps::JumpDeclarationBody() {
 }
 
 bool EditorJumps::ShowOffset(const std::string& file, long offset) {
-  SourceEditor* editor = window_.EditorOf(file);
-  if (!editor) {
-    const Result<SourceEditor*> opened = window_.OpenFile(file);
-    if (!opened) {
-      Tell(QString::fromStdString(opened.error().message));
-      return false;
-    }
-    editor = *opened;
-  }
-  window_.ShowEditor(editor);
+  SourceEditor* editor = ShowFile(file);
+  if (!editor) return false;
   const auto at = static_cast<unsigned long>(std::clamp(offset, 0L, editor->Length()));
   ShowLine(
       *editor,

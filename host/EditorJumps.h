@@ -74,6 +74,9 @@ class EditorJumps final : public QObject {
   SourceEditor* PrepareRequest();
   // The texts of the open files that differ from the disk's are the index's; the others go.
   void GiveOpenTexts();
+  // The file's editor, opened when it is not, brought to front; none, told why, when it cannot
+  // be opened.
+  SourceEditor* ShowFile(const std::string& file);
   bool GoTo(const JumpPlace& place);
   // Opens the file and puts the cursor at the byte offset, the line shown a little below the
   // view's top when it was out of sight.

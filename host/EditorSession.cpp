@@ -7,7 +7,6 @@
 #include <charconv>
 #include <filesystem>
 
-#include "host/DiskFile.h"
 #include "host/EditorWindow.h"
 #include "host/SafeSave.h"
 #include "host/SourceEditor.h"

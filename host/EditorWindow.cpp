@@ -26,6 +26,7 @@
 #include "host/FindBar.h"
 #include "host/HostPrompts.h"
 #include "host/HostRegistry.h"
+#include "host/MenuItems.h"
 #include "host/SafeSave.h"
 #include "host/SourceEditor.h"
 #include "host/TabSwitching.h"
@@ -103,16 +104,6 @@ EditorWindow::EditorWindow(HostPrompts& prompts, QWidget* parent, FileNaming nam
 
 EditorWindow::~EditorWindow() = default;
 
-QAction* EditorWindow::AddItem(QMenu* menu, const QString& caption, const char* name,
-                               const QKeySequence& shortCut, std::function<void()> run) {
-  auto* action = new QAction(caption, menu);
-  action->setObjectName(name);
-  action->setShortcut(shortCut);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
-  menu->addAction(action);
-  return action;
-}
-
 void EditorWindow::BuildMenus() {
   // Component names as the original IDE's main menu has them: add-ins find items by name.
   auto menu = [this](const QString& title, const char* name) {
@@ -128,43 +119,50 @@ void EditorWindow::BuildMenus() {
   };
 
   QMenu* file = menu("&File", "FileMenu");
-  AddItem(file, "&Open...", "FileOpenItem", QKeySequence::Open, [this] { ChooseFiles(); });
-  AddItem(file, "Open &Project...", "FileOpenProjectItem", QKeySequence("Ctrl+F11"),
-          [this] { ChooseProject(); });
+  AddMenuItem(file, this, "&Open...", "FileOpenItem", QKeySequence::Open,
+              [this] { ChooseFiles(); });
+  AddMenuItem(file, this, "Open &Project...", "FileOpenProjectItem", QKeySequence("Ctrl+F11"),
+              [this] { ChooseProject(); });
   file->addSeparator();
-  AddItem(file, "&Save", "FileSaveItem", QKeySequence::Save, [this] {
+  AddMenuItem(file, this, "&Save", "FileSaveItem", QKeySequence::Save, [this] {
     if (SourceEditor* editor = CurrentEditor()) Save(editor);
   });
-  AddItem(file, "Save &As...", "FileSaveAsItem", QKeySequence("Shift+Ctrl+S"), [this] {
+  AddMenuItem(file, this, "Save &As...", "FileSaveAsItem", QKeySequence("Shift+Ctrl+S"), [this] {
     if (SourceEditor* editor = CurrentEditor()) SaveAs(editor);
   });
-  AddItem(file, "Save A&ll", "FileSaveAllItem", QKeySequence("Ctrl+Alt+S"), [this] { SaveAll(); });
-  AddItem(file, "&Close", "FileCloseItem", QKeySequence("Ctrl+F4"), [this] {
+  AddMenuItem(file, this, "Save A&ll", "FileSaveAllItem", QKeySequence("Ctrl+Alt+S"),
+              [this] { SaveAll(); });
+  AddMenuItem(file, this, "&Close", "FileCloseItem", QKeySequence("Ctrl+F4"), [this] {
     if (SourceEditor* editor = CurrentEditor()) Close(editor);
   });
   file->addSeparator();
-  AddItem(file, "E&xit", "FileExitItem", QKeySequence("Alt+F4"), [this] { close(); });
+  AddMenuItem(file, this, "E&xit", "FileExitItem", QKeySequence("Alt+F4"), [this] { close(); });
 
   QMenu* edit = menu("&Edit", "EditMenu");
-  AddItem(edit, "&Undo", "EditUndoItem", QKeySequence::Undo, withEditor(&QsciScintilla::undo));
-  AddItem(edit, "&Redo", "EditRedoItem", QKeySequence("Shift+Ctrl+Z"),
-          withEditor(&QsciScintilla::redo));
+  AddMenuItem(edit, this, "&Undo", "EditUndoItem", QKeySequence::Undo,
+              withEditor(&QsciScintilla::undo));
+  AddMenuItem(edit, this, "&Redo", "EditRedoItem", QKeySequence("Shift+Ctrl+Z"),
+              withEditor(&QsciScintilla::redo));
   edit->addSeparator();
-  AddItem(edit, "Cu&t", "EditCutItem", QKeySequence::Cut, withEditor(&QsciScintilla::cut));
-  AddItem(edit, "&Copy", "EditCopyItem", QKeySequence::Copy, withEditor(&QsciScintilla::copy));
-  AddItem(edit, "&Paste", "EditPasteItem", QKeySequence::Paste, withEditor(&QsciScintilla::paste));
-  AddItem(edit, "Select &All", "EditSelectAllItem", QKeySequence::SelectAll, [this] {
+  AddMenuItem(edit, this, "Cu&t", "EditCutItem", QKeySequence::Cut,
+              withEditor(&QsciScintilla::cut));
+  AddMenuItem(edit, this, "&Copy", "EditCopyItem", QKeySequence::Copy,
+              withEditor(&QsciScintilla::copy));
+  AddMenuItem(edit, this, "&Paste", "EditPasteItem", QKeySequence::Paste,
+              withEditor(&QsciScintilla::paste));
+  AddMenuItem(edit, this, "Select &All", "EditSelectAllItem", QKeySequence::SelectAll, [this] {
     if (SourceEditor* editor = CurrentEditor()) editor->selectAll();
   });
 
   QMenu* search = menu("&Search", "SearchMenu");
-  AddItem(search, "&Find...", "SearchFindItem", QKeySequence::Find, [this] { ShowFindBar(false); });
-  QAction* goTo = AddItem(search, "&Go to Line Number...", "SearchGoToItem", QKeySequence("Alt+G"),
-                          [this] { GoToLine(); });
+  AddMenuItem(search, this, "&Find...", "SearchFindItem", QKeySequence::Find,
+              [this] { ShowFindBar(false); });
+  QAction* goTo = AddMenuItem(search, this, "&Go to Line Number...", "SearchGoToItem",
+                              QKeySequence("Alt+G"), [this] { GoToLine(); });
   // Lazarus' key for it as well; the item's own key stays the original IDE's.
   goTo->setShortcuts({QKeySequence("Alt+G"), QKeySequence("Ctrl+G")});
-  AddItem(search, "&Browse Symbol...", "SearchBrowseItem", QKeySequence(),
-          [this] { BrowseSymbol(); });
+  AddMenuItem(search, this, "&Browse Symbol...", "SearchBrowseItem", QKeySequence(),
+              [this] { BrowseSymbol(); });
 
   // The Search menu holds the original IDE's three items; finding again and replacing, from the
   // find bar, are keys of the window.
@@ -179,8 +177,8 @@ void EditorWindow::BuildMenus() {
   addAction(replace);
 
   QMenu* tools = menu("&Tools", "ToolsMenu");
-  AddItem(tools, "&Environment...", "ToolsEnvironmentItem", QKeySequence(),
-          [this] { ShowEnvironment(); });
+  AddMenuItem(tools, this, "&Environment...", "ToolsEnvironmentItem", QKeySequence(),
+              [this] { ShowEnvironment(); });
 
   helpMenu_ = menu("&Help", "HelpMenu");
   SetAddinEntries({});
@@ -204,8 +202,8 @@ void EditorWindow::SetAddinEntries(std::vector<AddinEntry> entries) {
   int n = 0;
   for (AddinEntry& entry : entries) {
     const QByteArray name = "HelpAddinItem" + QByteArray::number(++n);
-    addinActions_.push_back(
-        AddItem(helpMenu_, entry.text, name.constData(), QKeySequence(), std::move(entry.run)));
+    addinActions_.push_back(AddMenuItem(helpMenu_, this, entry.text, name.constData(),
+                                        QKeySequence(), std::move(entry.run)));
   }
 }
 

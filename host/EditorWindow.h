@@ -116,8 +116,6 @@ class EditorWindow final : public QMainWindow {
   // Asks about a modified file: true when it was saved or its changes may go.
   bool MayLetGo(SourceEditor* editor);
   void BuildMenus();
-  QAction* AddItem(QMenu* menu, const QString& caption, const char* name,
-                   const QKeySequence& shortCut, std::function<void()> run);
   void ShowFindBar(bool replacing);
   // Leaves the keys of the menu and the window's own to them.
   void ReleaseKeysOf(SourceEditor* editor) const;

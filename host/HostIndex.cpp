@@ -32,10 +32,6 @@ void AddOnce(std::vector<std::string>& list, std::string entry) {
   if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(std::move(entry));
 }
 
-bool SameRoots(const symbols::IndexRoots& a, const symbols::IndexRoots& b) {
-  return a.trees == b.trees && a.dirs == b.dirs && a.files == b.files;
-}
-
 }  // namespace
 
 symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
@@ -76,7 +72,7 @@ HostIndex::~HostIndex() {
 }
 
 bool HostIndex::SetRoots(symbols::IndexRoots roots) {
-  if (started_ && SameRoots(roots, roots_)) {
+  if (started_ && roots == roots_) {
     RefreshIfDue();
     return false;
   }

@@ -17,6 +17,11 @@ struct JumpPlace {
   bool operator==(const JumpPlace&) const = default;
 };
 
+// The same line again counts as the same place: moving within a line is no jump.
+inline bool SamePlace(const JumpPlace& a, const JumpPlace& b) {
+  return a.file == b.file && a.line == b.line;
+}
+
 class JumpHistory final {
  public:
   explicit JumpHistory(std::size_t limit = 100) : limit_(limit) {}
@@ -36,11 +41,6 @@ class JumpHistory final {
   }
 
  private:
-  // The same line again counts as the same place.
-  static bool SamePlace(const JumpPlace& a, const JumpPlace& b) {
-    return a.file == b.file && a.line == b.line;
-  }
-
   std::size_t limit_;
   std::vector<JumpPlace> places_;
   // Where the user is: places_[at_] once Back or Forward went there, places_.size() while the

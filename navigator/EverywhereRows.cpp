@@ -107,7 +107,7 @@ EverywhereRows::EverywhereRows() : tree_(std::make_unique<OutlineTree>()) {}
 
 EverywhereRows::~EverywhereRows() = default;
 
-void EverywhereRows::Replace() {
+void EverywhereRows::Clear() {
   previous_ = std::move(tree_);
   tree_ = std::make_unique<OutlineTree>();
   rows_.clear();
@@ -115,13 +115,9 @@ void EverywhereRows::Replace() {
   units_ = 0;
 }
 
-void EverywhereRows::Clear() {
-  Replace();
-}
-
 void EverywhereRows::Build(const std::vector<symbols::DeclarationHit>& hits,
                            std::string_view foldedQuery, const EverywhereUnits& units) {
-  Replace();
+  Clear();
   // Each unit's hits, the units in the order of their first hit.
   std::vector<std::string_view> order;
   std::unordered_map<std::string_view, std::vector<const symbols::DeclarationHit*>> byUnit;

@@ -80,11 +80,9 @@ class EverywhereRows final {
   std::size_t DeclarationCount() const { return rows_.size() - units_; }
 
  private:
-  void Replace();
-
   std::unique_ptr<OutlineTree> tree_;
-  // The rows before the last Build stay until the next one: a view that still shows them may
-  // compare their nodes with the new ones, which then cannot be at the same addresses.
+  // The rows before the last Build or Clear stay until the next one: a view that still shows
+  // them may compare their nodes with the new ones, which then cannot be at the same addresses.
   std::unique_ptr<OutlineTree> previous_;
   std::vector<Row> rows_;
   std::unordered_map<const OutlineNode*, std::size_t> places_;

@@ -43,6 +43,8 @@ class TVeltraneForm final : public TForm {
   // Shows the file (empty: the active unit) and moves its cursor to (Column, Line), scrolled so
   // that the line is the fourth shown.
   void WarpTo(const std::string& FileName, int Column, int Line);
+  // Whether the file is on disk; the user is told when it is not.
+  bool FileFound(const std::string& FileName);
   // A used unit's file along ".", the library search path and the directory lists of
   // FUnitSearch, which it builds when they are empty; the caption with ".pas" when found nowhere.
   std::string FindUsesFile(const OutlineNode* Node);

@@ -13,10 +13,6 @@ namespace veltrane {
 
 namespace {
 
-bool SameRoots(const symbols::IndexRoots& a, const symbols::IndexRoots& b) {
-  return a.trees == b.trees && a.dirs == b.dirs && a.files == b.files;
-}
-
 // The lines as one text with the same line numbers.
 std::string TextOf(const TextLines& lines) {
   std::string text;
@@ -70,7 +66,7 @@ void TVeltraneForm::UpdateIndex(const TextLines& lines, bool asLastParsed) {
     FIndexRoots = roots;
     FIndex->SetRoots(std::move(roots));
     FIndex->StartBuild();
-  } else if (!SameRoots(roots, FIndexRoots)) {
+  } else if (roots != FIndexRoots) {
     FIndexRoots = roots;
     FIndex->SetRoots(std::move(roots));
     FIndex->Refresh();
@@ -193,10 +189,7 @@ void TVeltraneForm::ActivateEverywhereRow() {
     if (!ShowSourceFile(file)) Close();
     return;
   }
-  if (!FileExists(file)) {
-    OwnWindow([] { Toolkit().ShowMessage("File not Found !"); });
-    return;
-  }
+  if (!FileFound(file)) return;
   WarpTo(file, 1, line + 1);
   Close();
 }

@@ -16,14 +16,6 @@ constexpr int kEverywhereTextWidth = 222;
 
 }  // namespace
 
-void PopCharacter(std::string& text) {
-  while (!text.empty()) {
-    const auto c = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
 // The title bar's static text tells how to find, and while finding what is being found.
 void TVeltraneForm::ShowFindText() {
   StaticText1.Width = FEverywhere ? kEverywhereTextWidth : kFindTextWidth;

@@ -112,12 +112,15 @@ void TVeltraneForm::Warp(const OutlineNode* node) {
         break;
     }
   }
-  if (!file.empty() && !FileExists(file)) {
-    OwnWindow([] { Toolkit().ShowMessage("File not Found !"); });
-    return;
-  }
+  if (!file.empty() && !FileFound(file)) return;
   WarpTo(file, 1, node->Data() + 1);
   Close();
+}
+
+bool TVeltraneForm::FileFound(const std::string& FileName) {
+  if (FileExists(FileName)) return true;
+  OwnWindow([] { Toolkit().ShowMessage("File not Found !"); });
+  return false;
 }
 
 bool TVeltraneForm::ShowSourceFile(const std::string& FileName) {

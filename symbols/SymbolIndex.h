@@ -32,6 +32,7 @@ struct IndexRoots {
   std::vector<std::string> trees;  // directories walked recursively (the platform's listing order)
   std::vector<std::string> dirs;   // directories listed without their subdirectories
   std::vector<std::string> files;  // single files (the project's units, the active unit)
+  bool operator==(const IndexRoots&) const = default;
 };
 
 struct DeclarationHit {

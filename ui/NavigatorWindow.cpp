@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "ui/OutlineImages.h"

@@ -3,7 +3,6 @@
 // tool panel, bound to a TVeltraneForm.
 
 #include <QLabel>
-#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "ui/Controls.h"
 #include "ui/FormWindow.h"
 #include "ui/OutlineTreeView.h"
+
+class QTimer;
 
 namespace veltrane::ui {
 
@@ -30,8 +31,6 @@ class NavigatorWindow final : public FormWindow {
   QWidget& ToolPanel() const { return *toolPanel_; }
   // Over the tree while the find text matches nothing.
   QLabel& NoMatchNote() const { return *noMatch_; }
-  // Runs while the rows found everywhere come from an index still being built.
-  QTimer& IndexTimer() const { return *indexTimer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +53,7 @@ class NavigatorWindow final : public FormWindow {
   CloseButton* speedButton1_;
   OutlineTreeView* tree_;
   QLabel* noMatch_;
-  QTimer* indexTimer_;
+  QTimer* indexTimer_;  // runs while the rows found everywhere come from an index being built
   BevelPanel* toolPanel_;
   std::vector<QToolButton*> buttons_;
   std::vector<TToolButton*> components_;
