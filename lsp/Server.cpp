@@ -723,8 +723,8 @@ Server::Work Server::References(const json& params, std::string* err) {
   return AtPosition(params, err,
                     [this, includeDeclaration](const std::string& path, std::uint32_t offset,
                                                const Cancellation& cancel, std::string& out) {
-                      AppendReferences(resolver_, units_, units_.Files(), units_.Includes(), path,
-                                       offset, includeDeclaration, cancel, out);
+                      AppendReferences(resolver_, units_, path, offset, includeDeclaration, cancel,
+                                       out);
                     });
 }
 
