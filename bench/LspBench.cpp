@@ -57,7 +57,12 @@ class Session {
     Send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
     server_.WaitForIndex();
   }
-  lsp::Server& Server() { return server_; }
+  // The request answered, with Out() holding only its answer.
+  void Ask(const std::string& request) {
+    out_.clear();
+    server_.Handle(request);
+    server_.WaitForRequests();
+  }
   std::string& Out() { return out_; }
 
  private:
@@ -89,9 +94,7 @@ void AskAboutSharepoint(benchmark::State& state, const char* method, json option
                    {{"uri", uri}, {"languageId", "pascal"}, {"version", 1}, {"text", text}}}}}});
   const std::string request = Request(method, {{"textDocument", {{"uri", uri}}}});
   for (auto _ : state) {
-    session.Out().clear();
-    session.Server().Handle(request);
-    session.Server().WaitForRequests();
+    session.Ask(request);
     benchmark::DoNotOptimize(session.Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());
@@ -138,9 +141,7 @@ void BM_LspWorkspaceSymbol_fpcLazarus(benchmark::State& state) {
   const std::string request =
       Request("workspace/symbol", {{"query", state.range(0) ? "TStringList" : "draw"}});
   for (auto _ : state) {
-    session->Out().clear();
-    session->Server().Handle(request);
-    session->Server().WaitForRequests();
+    session->Ask(request);
     benchmark::DoNotOptimize(session->Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session->Out().size());
@@ -170,10 +171,8 @@ void AtPosition(benchmark::State& state, const char* method, json params) {
   const std::string request = Request(method, std::move(params));
   // The first answer reads the files (its time is a counter); the timing is of what a client
   // asks again and again.
-  session.Out().clear();
   const auto start = std::chrono::steady_clock::now();
-  session.Server().Handle(request);
-  session.Server().WaitForRequests();
+  session.Ask(request);
   const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
   if (session.Out().find("\"result\":null") != std::string::npos ||
       session.Out().find("\"error\"") != std::string::npos) {
@@ -181,9 +180,7 @@ void AtPosition(benchmark::State& state, const char* method, json params) {
     return;
   }
   for (auto _ : state) {
-    session.Out().clear();
-    session.Server().Handle(request);
-    session.Server().WaitForRequests();
+    session.Ask(request);
     benchmark::DoNotOptimize(session.Out().size());
   }
   state.counters["response_bytes"] = static_cast<double>(session.Out().size());

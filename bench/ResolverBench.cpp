@@ -7,11 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Parallel.h"
@@ -73,37 +74,27 @@ World& TheWorld() {
   return world;
 }
 
-void BM_Definition_contnrsIntoSysUtils(benchmark::State& state) {
+void Definition(benchmark::State& state, const std::string& path, std::string_view before) {
   World& w = TheWorld();
-  const std::uint32_t offset = w.After(w.contnrs, "inherited;\n  FreeAnd");
+  const std::uint32_t offset = w.After(path, before);
   std::size_t found = 0;
   for (auto _ : state) {
-    found = w.resolver.Resolve(w.contnrs, offset).size();
+    found = w.resolver.Resolve(path, offset).size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_Definition_contnrsIntoSysUtils(benchmark::State& state) {
+  Definition(state, TheWorld().contnrs, "inherited;\n  FreeAnd");
 }
 
 void BM_Definition_contnrsCastIntoClasses(benchmark::State& state) {
-  World& w = TheWorld();
-  const std::uint32_t offset = w.After(w.contnrs, "Result:=TComp");
-  std::size_t found = 0;
-  for (auto _ : state) {
-    found = w.resolver.Resolve(w.contnrs, offset).size();
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["found"] = static_cast<double>(found);
+  Definition(state, TheWorld().contnrs, "Result:=TComp");
 }
 
 void BM_Definition_lazarusFormsAncestor(benchmark::State& state) {
-  World& w = TheWorld();
-  const std::uint32_t offset = w.After(w.forms, "class(TScrollingWin");
-  std::size_t found = 0;
-  for (auto _ : state) {
-    found = w.resolver.Resolve(w.forms, offset).size();
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["found"] = static_cast<double>(found);
+  Definition(state, TheWorld().forms, "class(TScrollingWin");
 }
 
 void BM_Hover_contnrsFreeAndNil(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/Hover.h"
+#include "lsp/SymbolKinds.h"
 #include "platform/AsciiText.h"
 #include "symbols/SymbolText.h"
 
@@ -30,12 +31,6 @@ enum : int {
   kOperator = 24,
   kTypeParameter = 25,
 };
-
-bool IsMember(const symbols::FileSymbols& file, const symbols::Symbol& symbol) {
-  if (!symbol.qualifier.empty()) return true;
-  return symbol.parent >= 0 &&
-         symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind);
-}
 
 }  // namespace
 

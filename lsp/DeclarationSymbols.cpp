@@ -16,14 +16,6 @@ using symbols::FileSymbols;
 using symbols::Symbol;
 using Kind = symbols::SymbolKind;
 
-int DeclarationKind(const FileSymbols& file, const Symbol& symbol) {
-  const bool member =
-      !symbol.qualifier.empty() ||
-      (symbol.parent >= 0 &&
-       symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind));
-  return ProtocolKindOf(symbol.kind, member);
-}
-
 namespace {
 
 // A stretch of the document's text.
@@ -400,8 +392,10 @@ class Writer final {
 
   int Kind(const Node& node) const {
     switch (node.what) {
-      case What::kSymbol:
-        return DeclarationKind(file_, file_.symbols[node.item]);
+      case What::kSymbol: {
+        const Symbol& symbol = file_.symbols[node.item];
+        return ProtocolKindOf(symbol.kind, IsMember(file_, symbol));
+      }
       case What::kUsedUnit:
         return kSymbolModule;
       case What::kPart:

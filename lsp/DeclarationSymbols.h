@@ -17,9 +17,6 @@ namespace veltrane::lsp {
 // How characters of a position are counted: UTF-16 code units unless the client asked for bytes.
 enum class ColumnUnit { kUtf16, kUtf8 };
 
-// The protocol's SymbolKind of a declaration: what kind of type, member or routine it is.
-int DeclarationKind(const symbols::FileSymbols& file, const symbols::Symbol& symbol);
-
 // Appends the JSON array of DocumentSymbols of file, whose own text (file index 0) is text.
 // Of a tree larger than limit, the symbols nearest the root are kept: every one of a level
 // before any of the next, those of the last level kept in tree order. Returns how many symbols

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "lsp/Cancellation.h"
-#include "platform/LargeTextTurns.h"
 #include "parser/OutlineTree.h"
 #include "parser/ParserSettings.h"
+#include "platform/LargeTextTurns.h"
 #include "platform/LineList.h"
 
 namespace veltrane::lsp {

@@ -1,6 +1,5 @@
 #include "lsp/ReferenceFiles.h"
 
-#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <unordered_map>
@@ -8,6 +7,7 @@
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
 #include "platform/Parallel.h"
+#include "symbols/IncludeNames.h"
 
 namespace veltrane::lsp {
 
@@ -80,9 +80,8 @@ std::vector<std::string> IncludedFileNames(std::string_view text) {
         name = text.substr(start, k - start);
       }
       if (name.empty() || name.front() == '%') continue;
-      std::replace(name.begin(), name.end(), '\\', '/');
-      name = ExtractFileName(name);
-      if (name.find('.') == std::string::npos) name += ".inc";
+      name = ExtractFileName(symbols::IncludeNameAsPath(name));
+      if (!symbols::HasIncludeExtension(name)) name += ".inc";
       names.push_back(std::move(name));
     }
   }

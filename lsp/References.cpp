@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "lsp/JsonText.h"
 #include "lsp/ReferenceFiles.h"
@@ -53,10 +54,8 @@ std::vector<symbols::Occurrence> OccurrencesOf(symbols::ScopeResolver& resolver,
 }  // namespace
 
 void AppendReferences(symbols::ScopeResolver& resolver, IndexUnitSource& units,
-                      const std::vector<std::string>& allFiles,
-                      const std::vector<std::string>& includes, const std::string& path,
-                      std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,
-                      std::string& out) {
+                      const std::string& path, std::uint32_t offset, bool includeDeclaration,
+                      const Cancellation& cancel, std::string& out) {
   const std::vector<DeclarationRef> refs = Named(resolver, path, offset);
   const symbols::ScopeResolver::Resolved declared =
       refs.empty() ? symbols::ScopeResolver::Resolved{} : resolver.Get(refs.front());
@@ -65,7 +64,7 @@ void AppendReferences(symbols::ScopeResolver& resolver, IndexUnitSource& units,
     return;
   }
   std::vector<std::string> files = FilesThatMayWrite(
-      declared.lookup->File().Name(*declared.symbol), allFiles, includes,
+      declared.lookup->File().Name(*declared.symbol), units.Files(), units.Includes(),
       [&units](const std::string& file, std::shared_ptr<const std::string>* buffer,
                std::string* bytes) { return units.SearchTextOf(file, buffer, bytes); },
       cancel);

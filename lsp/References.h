@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "lsp/Cancellation.h"
 #include "lsp/IndexUnitSource.h"
@@ -18,12 +17,9 @@
 namespace veltrane::lsp {
 
 // Appends the Location array; null when the position names nothing found.
-// files: the units to look through; includes: the .inc files they may include.
 void AppendReferences(symbols::ScopeResolver& resolver, IndexUnitSource& units,
-                      const std::vector<std::string>& files,
-                      const std::vector<std::string>& includes, const std::string& path,
-                      std::uint32_t offset, bool includeDeclaration, const Cancellation& cancel,
-                      std::string& out);
+                      const std::string& path, std::uint32_t offset, bool includeDeclaration,
+                      const Cancellation& cancel, std::string& out);
 
 // Appends the DocumentHighlight array of the document's own names; null as above.
 void AppendHighlights(symbols::ScopeResolver& resolver, symbols::UnitSource& units,

@@ -624,15 +624,9 @@ Server::Work Server::WorkspaceSymbol(const json& params, std::string* err) {
 
 Server::Work Server::Definition(const json& params, std::string* err) {
   std::string key;
-  if (!DocumentOf(params, &key, err)) return {};
-  const json* position = Member(params, "position");
   std::size_t line = 0;
   std::size_t character = 0;
-  if (!position || !CountMember(*position, "line", &line) ||
-      !CountMember(*position, "character", &character)) {
-    err->assign("position is missing or not a line and a character");
-    return {};
-  }
+  if (!DocumentOf(params, &key, err) || !PositionOf(params, &line, &character, err)) return {};
   return [this, key, line, character, text = OpenText(key), textOf = TextsNow()](
              const Cancellation& cancel, std::string* out, std::string*) {
     OutlinedText outlined;
@@ -729,8 +723,8 @@ Server::Work Server::References(const json& params, std::string* err) {
   return AtPosition(params, err,
                     [this, includeDeclaration](const std::string& path, std::uint32_t offset,
                                                const Cancellation& cancel, std::string& out) {
-                      AppendReferences(resolver_, units_, units_.Files(), units_.Includes(), path,
-                                       offset, includeDeclaration, cancel, out);
+                      AppendReferences(resolver_, units_, path, offset, includeDeclaration, cancel,
+                                       out);
                     });
 }
 

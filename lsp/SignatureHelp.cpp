@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/TextPositions.h"
+#include "platform/AsciiText.h"
 
 namespace veltrane::lsp {
 
@@ -22,10 +23,7 @@ bool IsNameChar(char c) {
 
 bool IsModifier(std::string_view word) {
   for (const char* modifier : {"const", "var", "out", "constref"}) {
-    if (word.size() == std::char_traits<char>::length(modifier) &&
-        std::equal(word.begin(), word.end(), modifier,
-                   [](char a, char b) { return (a | 0x20) == b; }))
-      return true;
+    if (SameText(word, modifier)) return true;
   }
   return false;
 }

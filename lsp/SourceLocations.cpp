@@ -3,7 +3,6 @@
 #include "lsp/FileUri.h"
 #include "lsp/JsonText.h"
 #include "lsp/TextPositions.h"
-#include "lsp/WorkspaceSymbols.h"
 
 namespace veltrane::lsp {
 
@@ -29,9 +28,8 @@ void AppendRangeAt(const PositionedText& text, std::uint32_t offset, std::uint32
                    std::string& out) {
   const PositionedText::Position start = text.PositionOf(offset);
   const PositionedText::Position end = text.PositionOf(offset + length);
-  AppendNameRange(NameRange{start.line, start.character,
-                            end.line == start.line ? end.character : start.character + length},
-                  out);
+  AppendRange(start.line, start.character, start.line,
+              end.line == start.line ? end.character : start.character + length, out);
 }
 
 const PositionedText* RequestTexts::Of(const std::string& path) {

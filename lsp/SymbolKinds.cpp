@@ -55,4 +55,10 @@ int ProtocolKindOf(symbols::SymbolKind kind, bool member) {
   return kSymbolTypeParameter;
 }
 
+bool IsMember(const symbols::FileSymbols& file, const symbols::Symbol& symbol) {
+  if (!symbol.qualifier.empty()) return true;
+  return symbol.parent >= 0 &&
+         symbols::IsClassLike(file.symbols[static_cast<std::size_t>(symbol.parent)].kind);
+}
+
 }  // namespace veltrane::lsp

@@ -28,4 +28,7 @@ enum SymbolKind : int {
 // The kind of a declaration; member tells a method from a routine.
 int ProtocolKindOf(symbols::SymbolKind kind, bool member);
 
+// Whether the declaration is a member: it stands inside a type, or is a method's body.
+bool IsMember(const symbols::FileSymbols& file, const symbols::Symbol& symbol);
+
 }  // namespace veltrane::lsp

@@ -75,17 +75,15 @@ std::string UsedUnitAt(const OutlineTree& tree, LineViews lines, std::size_t lin
 std::string LocateUnit(const symbols::SymbolIndex& index, std::string_view unitName,
                        std::string_view inFile, const std::string& documentDirectory) {
   // A relative name would count from the server's own directory, which means nothing here.
-  if (!documentDirectory.starts_with('/')) {
-    const std::vector<std::string> files = index.UnitFiles(unitName);
-    return files.empty() ? std::string() : files.front();
+  if (documentDirectory.starts_with('/')) {
+    if (!inFile.empty()) {
+      const std::string path = WithSlashes(inFile);
+      const auto found =
+          FindExistingFile(path.starts_with('/') ? path : JoinPath(documentDirectory, path));
+      return found ? symbols::IndexPath(*found) : std::string();
+    }
+    if (std::string own = UnitFileIn(documentDirectory, unitName); !own.empty()) return own;
   }
-  if (!inFile.empty()) {
-    const std::string path = WithSlashes(inFile);
-    const auto found =
-        FindExistingFile(path.starts_with('/') ? path : JoinPath(documentDirectory, path));
-    return found ? symbols::IndexPath(*found) : std::string();
-  }
-  if (std::string own = UnitFileIn(documentDirectory, unitName); !own.empty()) return own;
   const std::vector<std::string> files = index.UnitFiles(unitName);
   return files.empty() ? std::string() : files.front();
 }

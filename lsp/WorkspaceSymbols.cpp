@@ -33,11 +33,7 @@ NameRange RangeOfName(std::string_view text, const symbols::LineTable& lines, st
 }
 
 void AppendNameRange(const NameRange& range, std::string& out) {
-  const std::string line = std::to_string(range.line);
-  out.append(R"({"start":{"line":)").append(line);
-  out.append(R"(,"character":)").append(std::to_string(range.start));
-  out.append(R"(},"end":{"line":)").append(line);
-  out.append(R"(,"character":)").append(std::to_string(range.end)).append("}}");
+  AppendRange(range.line, range.start, range.line, range.end, out);
 }
 
 void AppendSymbolInformation(const std::vector<symbols::DeclarationHit>& hits, const TextOf& textOf,

@@ -91,8 +91,9 @@ class DeclarationScanner final {
   void ModuleHeader();
   void UnitLevel();
   void UsesClause(UsesKind kind);
-  // Ends the open part of the unit, if any, at the last token read, and opens one at token.
+  // Ends the open part of the unit, if any, and opens one at its keyword.
   void BeginPart(PartKind kind, const Token& keyword);
+  // Ends the open part of the unit, if any, at the last token read in its file.
   void EndPart();
   std::int32_t DottedName(SymbolKind kind, std::int32_t parent);
   void TypeSection(std::int32_t parent);

@@ -4,6 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/SourceText.h"
+#include "symbols/IncludeNames.h"
 
 namespace veltrane::symbols {
 
@@ -15,10 +16,7 @@ DiskIncludes::DiskIncludes(std::vector<std::string> searchDirectories,
 std::optional<IncludedText> DiskIncludes::Resolve(std::string_view name,
                                                   std::string_view fromDirectory) {
   if (name.empty()) return std::nullopt;
-  std::string file(name);
-  for (char& c : file)
-    if (c == '\\') c = '/';
-  const bool hasExtension = ExtractFileName(file).find('.') != std::string::npos;
+  const std::string file = IncludeNameAsPath(name);
   std::vector<std::string> directories;
   if (file.front() == '/') {
     directories.emplace_back();
@@ -28,9 +26,8 @@ std::optional<IncludedText> DiskIncludes::Resolve(std::string_view name,
   }
   for (const std::string& directory : directories) {
     const std::string base = directory.empty() ? file : JoinPath(directory, file);
-    for (const char* extension : {"", ".inc", ".pp", ".pas"}) {
-      if (*extension && hasExtension) break;
-      if (std::optional<std::string> found = FindExistingFile(base + extension)) {
+    for (const std::string& candidate : IncludeCandidates(base)) {
+      if (std::optional<std::string> found = FindExistingFile(candidate)) {
         if (std::optional<IncludedText> text = Read(*found)) return text;
       }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/FileNames.h"
+#include "symbols/IncludeNames.h"
 
 namespace veltrane::symbols {
 
@@ -42,11 +43,9 @@ bool IncludeCatalog::SameFiles(const IncludeCatalog& other) const {
 }
 
 std::string IncludeCatalog::Best(std::string_view name, std::string_view fromDirectory) const {
-  std::string written = LowerAsciiText(name);
-  for (char& c : written)
-    if (c == '\\') c = '/';
+  const std::string written = IncludeNameAsPath(LowerAsciiText(name));
   std::string fileName = ExtractFileName(written);
-  if (fileName.find('.') == std::string::npos) fileName += ".inc";
+  if (!HasIncludeExtension(fileName)) fileName += ".inc";
   const auto it = byName_.find(fileName);
   if (it == byName_.end()) return {};
   // A name written with directories must end the candidate's path.
@@ -69,17 +68,12 @@ std::string IncludeCatalog::Best(std::string_view name, std::string_view fromDir
 std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
                                                    std::string_view fromDirectory) {
   if (name.empty()) return std::nullopt;
-  std::string file(name);
-  for (char& c : file)
-    if (c == '\\') c = '/';
-  // As the compiler: the includer's directory first, a name without an extension also as
-  // NAME.inc, NAME.pp and NAME.pas.
-  const bool hasExtension = ExtractFileName(file).find('.') != std::string::npos;
+  const std::string file = IncludeNameAsPath(name);
+  // As the compiler: the includer's directory first.
   const std::string base =
       file.front() == '/' || fromDirectory.empty() ? file : JoinPath(fromDirectory, file);
-  for (const char* extension : {"", ".inc", ".pp", ".pas"}) {
-    if (*extension && hasExtension) break;
-    if (std::optional<std::string> found = FindExistingFile(base + extension))
+  for (const std::string& candidate : IncludeCandidates(base)) {
+    if (std::optional<std::string> found = FindExistingFile(candidate))
       return Take(IndexPath(*found));
   }
   if (file.front() != '/') {
@@ -91,7 +85,7 @@ std::optional<IncludedText> IndexIncludes::Resolve(std::string_view name,
     }
   }
   // Noted as missing, so that a refresh rescans the unit once the file is there.
-  read_.emplace_back(IndexPath(hasExtension ? base : base + ".inc"), FileStamp{});
+  read_.emplace_back(IndexPath(HasIncludeExtension(base) ? base : base + ".inc"), FileStamp{});
   return std::nullopt;
 }
 

@@ -15,13 +15,6 @@ namespace veltrane::symbols {
 
 namespace {
 
-bool SameFolded(std::string_view name, std::string_view folded) {
-  if (name.size() != folded.size()) return false;
-  for (std::size_t k = 0; k < name.size(); ++k)
-    if (LowerAscii(name[k]) != folded[k]) return false;
-  return true;
-}
-
 // Words after which a call's argument list cannot go on backwards.
 bool EndsArguments(const Token& t) {
   return t.IsSymbol(';') ||

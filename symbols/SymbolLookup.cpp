@@ -46,13 +46,6 @@ std::uint32_t HashName(std::string_view name) {
   return h;
 }
 
-bool SameFolded(std::string_view name, std::string_view folded) {
-  if (name.size() != folded.size()) return false;
-  for (std::size_t k = 0; k < name.size(); ++k)
-    if (LowerAscii(name[k]) != folded[k]) return false;
-  return true;
-}
-
 }  // namespace
 
 SymbolLookup::SymbolLookup(std::shared_ptr<const FileSymbols> file) : file_(std::move(file)) {

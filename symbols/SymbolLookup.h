@@ -10,12 +10,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "symbols/Symbols.h"
 
 namespace veltrane::symbols {
 
 // A name as Pascal compares names: ASCII letters folded to lower case.
 std::string FoldName(std::string_view name);
+
+// Whether name is the same name as folded, a FoldName result, without folding a copy of it.
+inline bool SameFolded(std::string_view name, std::string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k)
+    if (LowerAscii(name[k]) != folded[k]) return false;
+  return true;
+}
 
 class SymbolLookup {
  public:

@@ -335,8 +335,7 @@ int main(int argc, char** argv) {
   if (!delivered) return status;
   if (options.format == Format::kTags) {
     try {
-      const std::vector<std::string> pieces =
-          TagsFileText(tagLines, cores);
+      const std::vector<std::string> pieces = TagsFileText(tagLines, cores);
       for (const std::string& piece : pieces)
         if (!WriteOut(piece)) return kOutputFailed;
     } catch (const std::bad_alloc&) {
