@@ -15,7 +15,7 @@ start() {
   "$host" --registry "$work/registry" "$@" >"$work/host.log" 2>&1 &
   pid=$!
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --name '^veltrane-host' 2>/dev/null | head -1)
     [[ -n "$window" ]] && break
     sleep 0.1
@@ -36,7 +36,8 @@ title() {
 }
 quit() {
   xdotool key alt+F4
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # Quitting writes the session and unloads the package; a sanitizer's check at exit takes its time.
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running after Alt+F4"
   wait "$pid" || fail "exit status $?"
   pid=""
