@@ -62,7 +62,7 @@ class ReadmeSetupTest : public ::testing::Test {
            "' XDG_CONFIG_HOME='" + (tmp_ / "config") + "' XDG_DATA_HOME='" + (tmp_ / "data") +
            "' XDG_STATE_HOME='" + (tmp_ / "state") + "' PATH='" + tools + ":" +
            std::getenv("PATH") + "' LSP_FILE='" + (tmp_ / "proj/src/main.pp") +
-           "' LSP_QUERY=Help LSP_OUT='" + (tmp_ / "answers") + "' ";
+           "' LSP_QUERY='Help VclUnit' LSP_OUT='" + (tmp_ / "answers") + "' ";
   }
 
   support::TempDir tmp_;

@@ -1,8 +1,9 @@
 ;;; After the README's Emacs setup: opens LSP_FILE, connects as eglot-ensure does after a
-;;; command, waits for the index to hold LSP_QUERY, goes to the definitions of the words at
-;;; LSP_POSITIONS ("line:column ...", from 1 and 0) and writes "file line column" for each to
-;;; LSP_OUT, then the file's outline as imenu shows it (its document symbols), one entry a line
-;;; with its parents' names before it. Any failure exits with status 2 and says why.
+;;; command, waits for the index to hold each name of LSP_QUERY (one from each root), goes to
+;;; the definitions of the words at LSP_POSITIONS ("line:column ...", from 1 and 0) and writes
+;;; "file line column" for each to LSP_OUT, then the file's outline as imenu shows it (its
+;;; document symbols), one entry a line with its parents' names before it. Any failure exits
+;;; with status 2 and says why.
 (defun veltrane-test-imenu-lines (index prefix)
   (apply #'append
          (mapcar (lambda (entry)
@@ -20,10 +21,10 @@
     (with-timeout (30 (error "no server connected"))
       (while (not (eglot-current-server)) (accept-process-output nil 0.05)))
     (let ((server (eglot-current-server)))
-      (with-timeout (30 (error "the index never held %s" (getenv "LSP_QUERY")))
-        (while (seq-empty-p (jsonrpc-request server :workspace/symbol
-                                             (list :query (getenv "LSP_QUERY"))))
-          (accept-process-output nil 0.05)))
+      (dolist (name (split-string (getenv "LSP_QUERY")))
+        (with-timeout (30 (error "the index never held %s" name))
+          (while (seq-empty-p (jsonrpc-request server :workspace/symbol (list :query name)))
+            (accept-process-output nil 0.05))))
       (dolist (position (split-string (getenv "LSP_POSITIONS")))
         (let ((parts (mapcar #'string-to-number (split-string position ":"))))
           (switch-to-buffer file-buffer)

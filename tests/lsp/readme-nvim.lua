@@ -1,4 +1,5 @@
--- After the README's Neovim setup: opens LSP_FILE, waits for the index to hold LSP_QUERY, asks
+-- After the README's Neovim setup: opens LSP_FILE, waits for the index to hold each name of
+-- LSP_QUERY (apart by blanks, one from each root, as the roots are indexed side by side), asks
 -- for the definition at each of LSP_POSITIONS ("line:character line:character ...") and writes
 -- the answers to LSP_OUT as JSON.
 local env = vim.env
@@ -14,8 +15,11 @@ local function run()
       for _, answer in pairs(answers) do return answer.result end
     end
     out.indexed = vim.wait(30000, function()
-      local hits = ask('workspace/symbol', { query = env.LSP_QUERY })
-      return hits ~= nil and #hits > 0
+      for name in env.LSP_QUERY:gmatch('%S+') do
+        local hits = ask('workspace/symbol', { query = name })
+        if hits == nil or #hits == 0 then return false end
+      end
+      return true
     end, 50)
     out.definitions = {}
     for line, character in env.LSP_POSITIONS:gmatch('(%d+):(%d+)') do
