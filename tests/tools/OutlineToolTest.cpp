@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,17 +19,12 @@
 #include "testing/Files.h"
 #include "testing/FpcCorpus.h"
 #include "testing/TempDir.h"
+#include "tests/tools/ToolRun.h"
 
 namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 using support::ReadFile;
 
@@ -43,21 +36,8 @@ class OutlineTool : public ::testing::Test {
     return path;
   }
 
-  // Runs the tool through the shell, after the shell commands in before (a ulimit, say), with
-  // its standard output into out unless that is given. A tool that hangs is stopped and shows
-  // as status 124, so that the tests go on.
   ToolRun Tool(const std::string& args, std::string out = {}, const std::string& before = {}) {
-    const bool ownOut = out.empty();
-    if (ownOut) out = (dir_ / "stdout").string();
-    const std::string err = (dir_ / "stderr").string();
-    const std::string command = before + "timeout 60 " + std::string(VELTRANE_OUTLINE_TOOL) + " " +
-                                args + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    if (ownOut) run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return RunTool(dir_, std::string(VELTRANE_OUTLINE_TOOL) + " " + args, std::move(out), before);
   }
 
   support::TempDir tmp_;

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,17 +12,12 @@
 
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tests/tools/ToolRun.h"
 
 namespace veltrane {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 class SymbolsTool : public ::testing::Test {
  protected:
@@ -33,20 +26,11 @@ class SymbolsTool : public ::testing::Test {
     return name;
   }
 
-  // Runs a shell command in the test's directory, after the shell commands in before (a
-  // ulimit, say); a command that hangs shows as status 124.
-  ToolRun Run(const std::string& command, const std::string& out = "stdout",
+  ToolRun Run(const std::string& command, const std::string& out = {},
               const std::string& before = {}) {
-    const std::string line = "cd '" + dir_.string() + "' && " + before + "timeout 60 " + command +
-                             " >" + out + " 2>stderr";
-    const int raw = std::system(line.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    if (out == "stdout") run.out = support::ReadFile((dir_ / "stdout").string());
-    run.err = support::ReadFile((dir_ / "stderr").string());
-    return run;
+    return RunTool(dir_, command, out, before);
   }
-  ToolRun Tool(const std::string& args, const std::string& out = "stdout") {
+  ToolRun Tool(const std::string& args, const std::string& out = {}) {
     return Run(std::string(VELTRANE_SYMBOLS_TOOL) + " " + args, out);
   }
 
@@ -283,7 +267,7 @@ TEST_F(SymbolsTool, memoryRunsOut_reportedWithStatus4) {
   Write("big.pas", many + "implementation end.\n");
   for (const char* format : {"", "--tags"}) {
     const ToolRun run =
-        Run(std::string(VELTRANE_SYMBOLS_TOOL) + " " + format + " a.pas big.pas a.pas", "stdout",
+        Run(std::string(VELTRANE_SYMBOLS_TOOL) + " " + format + " a.pas big.pas a.pas", {},
             "ulimit -v 524288; ");
     EXPECT_EQ(run.status, 4) << format;
     EXPECT_EQ(run.err, "veltrane-symbols: out of memory while scanning big.pas\n") << format;
