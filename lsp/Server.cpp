@@ -5,7 +5,6 @@
 
 #include "lsp/Completion.h"
 #include "lsp/DeclarationSymbols.h"
-#include "lsp/Definition.h"
 #include "lsp/DocumentDeclarations.h"
 #include "lsp/DocumentSymbols.h"
 #include "lsp/FileUri.h"
@@ -694,22 +693,20 @@ Server::Work Server::AtPosition(const json& params, std::string* err, PositionWo
   };
 }
 
-Server::Work Server::Implementation(const json& params, std::string* err) {
+Server::Work Server::DefinitionsAt(const json& params, std::string* err, DefinitionKind kind) {
   return AtPosition(params, err,
-                    [this](const std::string& path, std::uint32_t offset,
-                           const Cancellation& cancel, std::string& out) {
-                      AppendDefinitions(resolver_, units_, path, offset,
-                                        DefinitionKind::kImplementation, cancel, out);
+                    [this, kind](const std::string& path, std::uint32_t offset,
+                                 const Cancellation& cancel, std::string& out) {
+                      AppendDefinitions(resolver_, units_, path, offset, kind, cancel, out);
                     });
 }
 
+Server::Work Server::Implementation(const json& params, std::string* err) {
+  return DefinitionsAt(params, err, DefinitionKind::kImplementation);
+}
+
 Server::Work Server::TypeDefinition(const json& params, std::string* err) {
-  return AtPosition(params, err,
-                    [this](const std::string& path, std::uint32_t offset,
-                           const Cancellation& cancel, std::string& out) {
-                      AppendDefinitions(resolver_, units_, path, offset,
-                                        DefinitionKind::kTypeDefinition, cancel, out);
-                    });
+  return DefinitionsAt(params, err, DefinitionKind::kTypeDefinition);
 }
 
 Server::Work Server::Hover(const json& params, std::string* err) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lsp/Cancellation.h"
+#include "lsp/Definition.h"
 #include "lsp/IndexProgress.h"
 #include "lsp/IndexUnitSource.h"
 #include "lsp/OutlinedText.h"
@@ -109,6 +110,8 @@ class Server final {
   using PositionWork = std::function<void(const std::string& path, std::uint32_t offset,
                                           const Cancellation& cancel, std::string& out)>;
   [[nodiscard]] Work AtPosition(const json& params, std::string* err, PositionWork work);
+  // The declarations of that kind (a body, a declared type) of the name at the position.
+  [[nodiscard]] Work DefinitionsAt(const json& params, std::string* err, DefinitionKind kind);
   [[nodiscard]] Work Implementation(const json& params, std::string* err);
   [[nodiscard]] Work TypeDefinition(const json& params, std::string* err);
   [[nodiscard]] Work Hover(const json& params, std::string* err);
