@@ -350,10 +350,14 @@ bool EditorJumps::CompleteIdentifier() {
 void EditorJumps::UpdateState() {
   if (back_) back_->setEnabled(history_.BackCount() > 0);
   if (forward_) forward_->setEnabled(history_.ForwardCount() > 0);
-  if (stateLabel_)
+  if (stateLabel_) {
     stateLabel_->setText(QString("Jumps: %1 back, %2 forward")
                              .arg(history_.BackCount())
                              .arg(history_.ForwardCount()));
+    // Shown once there is somewhere to go, so that it leaves the status line to the messages
+    // until then.
+    stateLabel_->setVisible(history_.BackCount() > 0 || history_.ForwardCount() > 0);
+  }
 }
 
 void EditorJumps::Tell(const QString& text) {

@@ -98,7 +98,11 @@ class JumpsTest : public HostFixture {
     Settle();
   }
 
-  QString HistoryState() const { return window->findChild<QLabel*>("JumpHistoryLabel")->text(); }
+  // The history's line in the status bar, shown only while there is somewhere to go.
+  QString HistoryState() const {
+    const auto* label = window->findChild<QLabel*>("JumpHistoryLabel");
+    return label->isVisibleTo(window.get()) ? label->text() : "(hidden) " + label->text();
+  }
 
   SourceEditor* shapes = nullptr;
   SourceEditor* geometry = nullptr;
@@ -194,7 +198,7 @@ TEST_F(JumpsTest, aNameFoundNowhereIsToldAndGoesNowhere) {
   Key(Qt::Key_Up, Qt::AltModifier);
   EXPECT_EQ(Here(), Place("Shapes.pas", 13));
   EXPECT_EQ(window->statusBar()->currentMessage(), "No declaration found for \"Nowhere\"");
-  EXPECT_EQ(HistoryState(), "Jumps: 0 back, 0 forward");
+  EXPECT_EQ(HistoryState(), "(hidden) Jumps: 0 back, 0 forward");
 }
 
 TEST_F(JumpsTest, unsavedTextIsWhatDeclarationsAreFoundIn) {
