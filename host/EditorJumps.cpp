@@ -157,7 +157,10 @@ void EditorJumps::UpdateIndexRoots() {
   // What is read ahead is what a request reads.
   GiveOpenTexts();
   const HostKeys keys = ReadHostKeys();
-  index_.SetRoots(HostIndexRoots(window_.ProjectName(), files, keys.searchPath, keys.rootDir));
+  std::vector<std::string> projectUnits;
+  for (const ProjectUnit& unit : window_.ProjectUnits()) projectUnits.push_back(unit.fileName);
+  index_.SetRoots(
+      HostIndexRoots(window_.ProjectName(), files, keys.searchPath, keys.rootDir, projectUnits));
   for (const std::string& file : files) index_.Prefetch(file);
 }
 

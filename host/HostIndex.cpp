@@ -37,8 +37,10 @@ void AddOnce(std::vector<std::string>& list, std::string entry) {
 symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
                                    const std::vector<std::string>& openFiles,
                                    const std::optional<std::string>& searchPath,
-                                   const std::optional<std::string>& rootDir) {
+                                   const std::optional<std::string>& rootDir,
+                                   const std::vector<std::string>& projectUnits) {
   symbols::IndexRoots roots;
+  for (const std::string& unit : projectUnits) AddOnce(roots.files, unit);
   auto addDir = [&roots](std::string_view dir) {
     if (dir.empty()) return;
     std::string path = DirectoryPath(dir);

@@ -24,12 +24,14 @@ namespace veltrane::hosteditor {
 
 // What the host indexes: the directories of the project and of the open files (without their
 // subdirectories), each directory of the library search path (";"-separated, relative ones
-// from the current directory), and the source trees below the host's root directory ("Source"
-// and "Sources", once where both lead to one). Directories that are not there are left out.
+// from the current directory), the source trees below the host's root directory ("Source"
+// and "Sources", once where both lead to one), and the project's units wherever they stand
+// (a program's "Unit in 'sub\unit.pas'"). Directories that are not there are left out.
 symbols::IndexRoots HostIndexRoots(const std::string& projectFile,
                                    const std::vector<std::string>& openFiles,
                                    const std::optional<std::string>& searchPath,
-                                   const std::optional<std::string>& rootDir);
+                                   const std::optional<std::string>& rootDir,
+                                   const std::vector<std::string>& projectUnits = {});
 
 class HostIndex final {
  public:

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostIndexTest, rootsAreTheProjectsAndOpenFilesDirectoriesTheSearchPathAndTheSources) {
+TEST(HostIndexTest,
+     rootsAreTheProjectsAndOpenFilesDirectoriesTheSearchPathTheSourcesAndTheProjectsUnits) {
   support::TempDir dir;
   for (const char* sub : {"proj", "other", "lib/a", "lib/b", "ide/Source", "fpc/rtl"})
     fs::create_directories(dir / sub);
@@ -23,12 +24,14 @@ TEST(HostIndexTest, rootsAreTheProjectsAndOpenFilesDirectoriesTheSearchPathAndTh
   const std::string d = dir.path().string();
   const symbols::IndexRoots roots =
       HostIndexRoots(d + "/proj/Demo.dpr", {d + "/proj/Main.pas", d + "/other/x/../Unit.pas"},
-                     std::string("a;") + d + "/lib/b;;" + d + "/gone", d + "/ide");
+                     std::string("a;") + d + "/lib/b;;" + d + "/gone", d + "/ide",
+                     {d + "/proj/Demo.dpr", d + "/proj/source/Geometry.pas"});
   fs::current_path(savedCwd);
   EXPECT_EQ(roots.dirs,
             (std::vector<std::string>{d + "/proj", d + "/other", d + "/lib/a", d + "/lib/b"}));
   EXPECT_EQ(roots.trees, (std::vector<std::string>{d + "/ide/Source"}));
-  EXPECT_TRUE(roots.files.empty());
+  EXPECT_EQ(roots.files,
+            (std::vector<std::string>{d + "/proj/Demo.dpr", d + "/proj/source/Geometry.pas"}));
 
   // Source and Sources leading to one tree give it once; a root without either, no tree.
   fs::create_directories(dir / "fpc-root");
